@@ -1,0 +1,48 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+
+namespace zr {
+
+Component::Component() = default;
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return _owner->transform(); }
+
+bool Component::isActiveAndEnabled() const { return _enabled && _owner && _owner->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  if (!_owner || !_owner->activeInHierarchy() || !_awoken) return;
+  if (enabled) {
+    Engine::Current().QueueAwake(this);
+  } else if (_enableDelivered) {
+    _enableDelivered = false;
+    OnDisable();
+  }
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  return Engine::Current().StartRoutine(this, std::move(routine));
+}
+
+void Component::StopCoroutine(const RoutineHandle& handle) { Engine::Current().StopRoutine(handle); }
+
+void Component::StopAllCoroutines() { Engine::Current().StopRoutinesOf(this); }
+
+void Routine::promise_type::unhandled_exception() {
+  // A routine that throws ends there; the game never relies on exceptions.
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Routine ended by an exception: ") + e.what());
+  } catch (...) {
+    Log::Error("Routine ended by an unknown exception");
+  }
+  if (state) state->done = true;
+}
+
+}  // namespace zr

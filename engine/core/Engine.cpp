@@ -1,0 +1,401 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameTimeScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/rx/Scheduler.h"
+
+namespace zr {
+namespace {
+Engine* g_current = nullptr;
+
+long long NowTicks() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+struct Engine::RoutineEntry {
+  Ref<Component> owner;
+  Component* ownerRaw;  // identity only, never dereferenced after death
+  std::shared_ptr<RoutineState> state;
+  Routine::Handle handle;
+
+  ~RoutineEntry() {
+    if (handle) handle.destroy();
+  }
+};
+
+struct Engine::DelayedDestroy {
+  Ref<Object> target;
+  double dueTime;
+};
+
+Engine::Engine()
+    : _scenes(std::make_unique<SceneManager>()),
+      _timerScheduler(std::make_unique<GameTimeScheduler>(*this)),
+      _previous(g_current),
+      _startTicks(NowTicks()) {
+  g_current = this;
+  _previousScheduler = &Rx::Scheduler();
+  Rx::SetScheduler(_timerScheduler.get());
+}
+
+Engine::~Engine() {
+  _shuttingDown = true;
+  _scenes->Clear();
+  _routines.clear();
+  _destroyQueue.clear();
+  Rx::SetScheduler(_previousScheduler);
+  _timerScheduler.reset();
+  g_current = _previous;
+}
+
+Engine& Engine::Current() { return *g_current; }
+Engine* Engine::TryCurrent() { return g_current; }
+
+double Engine::realtimeSinceStartup() const { return static_cast<double>(NowTicks() - _startTicks) * 1e-9; }
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::Frame(float realDeltaSeconds) {
+  float dt = _fixedFrameTime > 0 ? _fixedFrameTime : std::max(0.f, realDeltaSeconds);
+  Clock& c = _clock;
+  ++c.frameCount;
+  c.unscaledDeltaTime = dt;
+  c.unscaledTime += dt;
+  c.deltaTime = std::min(dt, c.maximumDeltaTime) * c.timeScale;
+  c.time += c.deltaTime;
+
+  RunHooks(FramePhase::Input);
+  StartPendingComponents();
+
+  _fixedAccumulator += c.deltaTime;
+  const double step = c.fixedDeltaTime;
+  while (_fixedAccumulator + 1e-9 >= step) {
+    _fixedAccumulator -= step;
+    c.fixedTime += step;
+    c.inFixedStep = true;
+    ForEachActiveComponent([](Component& comp) { comp.FixedUpdate(); });
+    RunHooks(FramePhase::FixedStep);
+    c.inFixedStep = false;
+  }
+
+  StartPendingComponents();
+  ForEachActiveComponent([](Component& comp) { comp.Update(); });
+  ResumeRoutines(false);
+  _timerScheduler->RunDue();
+  RunHooks(FramePhase::Update);
+  ForEachActiveComponent([](Component& comp) { comp.LateUpdate(); });
+  RunHooks(FramePhase::LateUpdate);
+  RunHooks(FramePhase::Render);
+  ResumeRoutines(true);
+  RunHooks(FramePhase::EndOfFrame);
+  ProcessDestroys();
+  _scenes->ProcessPending();
+  CompactRegistry();
+}
+
+void Engine::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Frame(1.f / 60.f);
+}
+
+void Engine::RunSeconds(float seconds) {
+  double end = _clock.time + seconds - 1e-6;
+  int guard = 0;
+  while (_clock.time < end && guard++ < 10'000'000) Frame(1.f / 60.f);
+}
+
+int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+  int id = _nextHookId++;
+  _hooks.push_back({id, phase, std::move(hook)});
+  return id;
+}
+
+void Engine::RemoveHook(int id) {
+  for (auto& h : _hooks)
+    if (h.id == id) h.fn = nullptr;
+}
+
+void Engine::RunHooks(FramePhase phase) {
+  for (size_t i = 0; i < _hooks.size(); ++i) {
+    if (_hooks[i].phase != phase || !_hooks[i].fn) continue;
+    auto fn = _hooks[i].fn;  // a hook may add or remove hooks
+    fn();
+  }
+  std::erase_if(_hooks, [](const HookEntry& h) { return !h.fn; });
+}
+
+// ---------------------------------------------------------- component registry
+
+void Engine::RegisterComponent(Component* c) {
+  c->_registryIndex = static_cast<int>(_components.size());
+  _components.push_back(c);
+}
+
+void Engine::UnregisterComponent(Component* c) {
+  if (c->_registryIndex >= 0 && c->_registryIndex < static_cast<int>(_components.size()) &&
+      _components[static_cast<size_t>(c->_registryIndex)] == c) {
+    _components[static_cast<size_t>(c->_registryIndex)] = nullptr;
+    _registryDirty = true;
+  }
+  c->_registryIndex = -1;
+  std::replace(_toAwake.begin(), _toAwake.end(), c, static_cast<Component*>(nullptr));
+}
+
+void Engine::CompactRegistry() {
+  if (!_registryDirty) return;
+  size_t w = 0;
+  for (size_t r = 0; r < _components.size(); ++r) {
+    if (!_components[r]) continue;
+    _components[w] = _components[r];
+    _components[w]->_registryIndex = static_cast<int>(w);
+    ++w;
+  }
+  _components.resize(w);
+  _registryDirty = false;
+}
+
+void Engine::ForEachActiveComponent(void (*call)(Component&)) {
+  // Components added during the pass wait for their Start next frame.
+  const size_t count = _components.size();
+  for (size_t i = 0; i < count && i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (!c || !c->_started || !c->isActiveAndEnabled() || !c->life()->alive) continue;
+    call(*c);
+  }
+}
+
+void Engine::StartPendingComponents() {
+  const size_t count = _components.size();
+  for (size_t i = 0; i < count && i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (!c || c->_started || !c->_enableDelivered || !c->isActiveAndEnabled()) continue;
+    c->_started = true;
+    c->Start();
+  }
+}
+
+void Engine::QueueAwake(Component* c) {
+  if (_batchDepth > 0) {
+    _toAwake.push_back(c);
+    return;
+  }
+  Ref<Component> alive(c);
+  if (!c->_awoken) {
+    c->_awoken = true;
+    c->Awake();
+  }
+  if (!alive || c->_enableDelivered || !c->isActiveAndEnabled()) return;
+  c->_enableDelivered = true;
+  c->OnEnable();
+}
+
+void Engine::EndLifecycleBatch() {
+  if (_batchDepth == 0 || --_batchDepth > 0) return;
+  // Awake and OnEnable in creation order, per component; later ones may be
+  // destroyed or deactivated by earlier ones.
+  std::vector<Component*> queue;
+  queue.swap(_toAwake);
+  std::vector<Ref<Component>> refs;
+  refs.reserve(queue.size());
+  for (Component* c : queue) refs.emplace_back(c);
+  for (auto& r : refs) {
+    Component* c = r.get();
+    if (!c || !c->sceneObject().activeInHierarchy()) continue;
+    QueueAwake(c);
+  }
+}
+
+// ----------------------------------------------------------------- routines
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+  if (!routine.valid()) return {};
+  if (!owner || !owner->sceneObject().activeInHierarchy()) {
+    Log::Warning("Routine not started: its scene object \"" + (owner ? owner->sceneObject().name() : std::string("?")) +
+                 "\" is inactive");
+    return {};
+  }
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->owner = Ref<Component>(owner);
+  entry->ownerRaw = owner;
+  entry->state = std::make_shared<RoutineState>();
+  entry->handle = routine.release();
+  entry->handle.promise().state = entry->state;
+  entry->state->root = entry->handle;
+  entry->state->leaf = entry->handle;
+  RoutineHandle handle(entry->state);
+
+  // A routine runs at once up to its first wait, like the engine this mirrors.
+  auto state = entry->state;
+  state->running = true;
+  RoutineEntry* raw = entry.get();
+  _routines.push_back(std::move(entry));
+  state->leaf.resume();
+  state->running = false;
+  if (state->done || state->cancelled) {
+    for (auto& e : _routines)
+      if (e.get() == raw) e.reset();
+  }
+  return handle;
+}
+
+void Engine::StopRoutine(const RoutineHandle& handle) {
+  auto state = handle.lock();
+  if (!state) return;
+  state->cancelled = true;
+  if (state->running) return;  // freed once it yields
+  for (auto& e : _routines)
+    if (e && e->state == state) e.reset();
+}
+
+void Engine::StopRoutinesOf(Component* owner) {
+  for (auto& e : _routines) {
+    if (!e || e->ownerRaw != owner) continue;
+    e->state->cancelled = true;
+    if (!e->state->running) e.reset();
+  }
+}
+
+void Engine::ResumeRoutines(bool endOfFrame) {
+  const long long frame = _clock.frameCount;
+  const size_t count = _routines.size();
+  for (size_t i = 0; i < count && i < _routines.size(); ++i) {
+    RoutineEntry* e = _routines[i].get();
+    if (!e) continue;
+    auto state = e->state;
+    if (state->cancelled || state->done || !e->owner) {
+      _routines[i].reset();
+      continue;
+    }
+    const RoutineWait& w = state->wait;
+    bool ready = false;
+    using K = RoutineWait::Kind;
+    if (endOfFrame) {
+      ready = w.kind == K::EndOfFrame;
+    } else if (frame > w.frame) {
+      switch (w.kind) {
+        case K::NextFrame: ready = true; break;
+        case K::Seconds: ready = _clock.time + 1e-9 >= w.until; break;
+        case K::Until: ready = !w.predicate || w.predicate(); break;
+        case K::None: ready = true; break;
+        case K::EndOfFrame: break;
+      }
+    }
+    if (!ready) continue;
+    state->wait = RoutineWait{};
+    state->running = true;
+    state->leaf.resume();
+    state->running = false;
+    if (state->done || state->cancelled) {
+      for (size_t j = i; j < _routines.size(); ++j)
+        if (_routines[j] && _routines[j]->state == state) {
+          _routines[j].reset();
+          break;
+        }
+    }
+  }
+  std::erase_if(_routines, [](const std::unique_ptr<RoutineEntry>& e) { return !e; });
+}
+
+// -------------------------------------------------------------- destruction
+
+void Engine::Destroy(Object* object, float delaySeconds) {
+  if (!object || !object->life()->alive) return;
+  if (delaySeconds <= 0) object->_destroyRequested = true;
+  _destroyQueue.push_back({Ref<Object>(object), _clock.time + std::max(0.f, delaySeconds)});
+}
+
+namespace {
+
+void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  for (int i = 0; i < o.transform().childCount(); ++i) CollectSubtree(o.transform().GetChild(i)->sceneObject(), out);
+}
+
+}  // namespace
+
+void Engine::DestroyImmediate(Object* object) {
+  if (!object || !object->life()->alive) return;
+  if (auto* comp = dynamic_cast<Component*>(object)) {
+    Ref<Component> alive(comp);
+    StopRoutinesOf(comp);
+    if (comp->_enableDelivered) {
+      comp->_enableDelivered = false;
+      comp->OnDisable();
+    }
+    if (!alive) return;
+    if (comp->_awoken) comp->OnDestroy();
+    if (!alive) return;
+    comp->_disposables.Dispose();
+    UnregisterComponent(comp);
+    comp->MarkDead();
+    auto& list = comp->_owner->_components;
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->get() == comp) {
+        list.erase(it);
+        break;
+      }
+    return;
+  }
+  auto* so = dynamic_cast<SceneObject*>(object);
+  if (!so || so->_beingDestroyed) return;
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(*so, subtree);
+  for (auto* o : subtree) o->_beingDestroyed = true;
+  std::vector<Ref<Component>> comps;
+  for (auto* o : subtree)
+    for (auto& c : o->_components) comps.emplace_back(c.get());
+
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c) continue;
+    StopRoutinesOf(c);
+    if (c->_enableDelivered) {
+      c->_enableDelivered = false;
+      c->OnDisable();
+    }
+  }
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c) continue;
+    if (c->_awoken) c->OnDestroy();
+  }
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c) continue;
+    StopRoutinesOf(c);  // OnDestroy may have started one
+    c->_disposables.Dispose();
+    UnregisterComponent(c);
+    c->MarkDead();
+  }
+  for (auto* o : subtree) {
+    o->_disposables.Dispose();
+    o->MarkDead();
+  }
+  // Free the subtree: release it from whoever owns it.
+  std::unique_ptr<SceneObject> owned = so->_transform.DetachFromParentOrScene();
+  owned.reset();
+}
+
+void Engine::ProcessDestroys() {
+  if (_destroyQueue.empty()) return;
+  std::vector<DelayedDestroy> due;
+  std::vector<DelayedDestroy> later;
+  for (auto& d : _destroyQueue) (d.dueTime <= _clock.time + 1e-9 ? due : later).push_back(std::move(d));
+  _destroyQueue = std::move(later);
+  for (auto& d : due)
+    if (Object* o = d.target.get()) DestroyImmediate(o);
+}
+
+void Destroy(Object* object, float delaySeconds) { Engine::Current().Destroy(object, delaySeconds); }
+void DestroyImmediate(Object* object) { Engine::Current().DestroyImmediate(object); }
+void DontDestroyOnLoad(SceneObject& object) { Engine::Current().scenes().DontDestroyOnLoad(object); }
+
+}  // namespace zr

@@ -1,0 +1,134 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace zr {
+
+class Component;
+class Object;
+class SceneObject;
+class SceneManager;
+class GameTimeScheduler;
+class IScheduler;
+
+// Points in the frame where other engine modules plug in (input, physics,
+// tweens, rendering). Hooks of one phase run in registration order.
+enum class FramePhase {
+  Input,       // before anything else of the frame
+  FixedStep,   // once per fixed step, after FixedUpdate (physics steps here)
+  Update,      // after Update and routines (tweens run here)
+  LateUpdate,  // after LateUpdate
+  Render,      // after LateUpdate hooks
+  EndOfFrame,  // after end-of-frame routines, before deferred destroys
+};
+
+// The engine: owns the scenes, the component registry, the routine scheduler
+// and the clock, and runs one frame at a time:
+//   input -> Start of new components -> fixed steps (FixedUpdate, physics)
+//   -> Update -> routines, timers -> Update hooks (tweens) -> LateUpdate
+//   -> render -> end-of-frame routines -> deferred destroys -> scene loads.
+// One engine is current at a time; static facades (Time, SceneManager access,
+// Destroy) act on it.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  SceneManager& scenes() { return *_scenes; }
+
+  // Runs one frame that took `realDeltaSeconds` of wall time. In fixed-frame
+  // mode the argument is ignored and every frame lasts the fixed frame time.
+  void Frame(float realDeltaSeconds = 1.f / 60.f);
+  // Runs `frames` frames in fixed-frame mode time (or at 1/60 s each).
+  void RunFrames(int frames);
+  // Runs frames until `seconds` of game time have passed.
+  void RunSeconds(float seconds);
+
+  // Deterministic mode for tests and headless runs: each frame lasts exactly
+  // `seconds` (0 turns it off).
+  void SetFixedFrameTime(float seconds) { _fixedFrameTime = seconds; }
+  float fixedFrameTime() const { return _fixedFrameTime; }
+
+  int AddHook(FramePhase phase, std::function<void()> hook);
+  void RemoveHook(int id);
+
+  // Deferred and immediate destruction of scene objects and components.
+  void Destroy(Object* object, float delaySeconds = 0.f);
+  void DestroyImmediate(Object* object);
+
+  // Start of shutdown: true while the engine destroys its scenes.
+  bool isShuttingDown() const { return _shuttingDown; }
+
+  // --- used by the core itself ---
+  struct Clock {
+    double time = 0, unscaledTime = 0, fixedTime = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f, timeScale = 1.f, maximumDeltaTime = 1.f / 3.f;
+    long long frameCount = 0;
+    bool inFixedStep = false;
+  };
+  Clock& clock() { return _clock; }
+  double realtimeSinceStartup() const;
+
+  void RegisterComponent(Component* c);
+  void UnregisterComponent(Component* c);
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutinesOf(Component* owner);
+  // Lifecycle batches: while one is open, Awake/OnEnable of new components
+  // wait; closing the outermost batch delivers them in creation order. Used so
+  // a template copy is complete (fields, references) before any Awake runs.
+  void BeginLifecycleBatch() { ++_batchDepth; }
+  void EndLifecycleBatch();
+  bool inLifecycleBatch() const { return _batchDepth > 0; }
+  void QueueAwake(Component* c);
+
+ private:
+  struct RoutineEntry;
+  struct HookEntry {
+    int id;
+    FramePhase phase;
+    std::function<void()> fn;
+  };
+  struct DelayedDestroy;
+
+  void RunHooks(FramePhase phase);
+  void StartPendingComponents();
+  void ForEachActiveComponent(void (*call)(Component&));
+  void ResumeRoutines(bool endOfFrame);
+  void ProcessDestroys();
+  void CompactRegistry();
+
+  Clock _clock;
+  std::unique_ptr<SceneManager> _scenes;
+  std::unique_ptr<GameTimeScheduler> _timerScheduler;
+  std::vector<Component*> _components;  // creation order; null slots compacted
+  bool _registryDirty = false;
+  std::vector<Component*> _toAwake;
+  int _batchDepth = 0;
+  std::vector<std::unique_ptr<RoutineEntry>> _routines;
+  std::vector<HookEntry> _hooks;
+  int _nextHookId = 1;
+  std::vector<DelayedDestroy> _destroyQueue;
+  float _fixedFrameTime = 0;
+  double _fixedAccumulator = 0;
+  bool _shuttingDown = false;
+  Engine* _previous = nullptr;
+  IScheduler* _previousScheduler = nullptr;
+  long long _startTicks = 0;
+};
+
+// Free-function forms used throughout the game.
+void Destroy(Object* object, float delaySeconds = 0.f);
+void DestroyImmediate(Object* object);
+void DontDestroyOnLoad(SceneObject& object);
+
+}  // namespace zr

@@ -1,0 +1,38 @@
+#include "engine/core/Time.h"
+
+#include "engine/core/Engine.h"
+
+namespace zr {
+namespace {
+Engine::Clock& C() { return Engine::Current().clock(); }
+}  // namespace
+
+float Time::deltaTime() {
+  auto& c = C();
+  return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
+}
+float Time::unscaledDeltaTime() { return C().unscaledDeltaTime; }
+float Time::fixedDeltaTime() { return C().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float seconds) {
+  if (seconds > 0) C().fixedDeltaTime = seconds;
+}
+float Time::time() {
+  auto& c = C();
+  return static_cast<float>(c.inFixedStep ? c.fixedTime : c.time);
+}
+double Time::timeAsDouble() { return C().time; }
+float Time::unscaledTime() { return static_cast<float>(C().unscaledTime); }
+float Time::fixedTime() { return static_cast<float>(C().fixedTime); }
+float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Current().realtimeSinceStartup()); }
+long long Time::frameCount() { return C().frameCount; }
+float Time::timeScale() { return C().timeScale; }
+void Time::SetTimeScale(float scale) { C().timeScale = scale < 0 ? 0 : scale; }
+float Time::maximumDeltaTime() { return C().maximumDeltaTime; }
+bool Time::inFixedTimeStep() { return C().inFixedStep; }
+
+namespace detail {
+long long CurrentFrame() { return Engine::Current().clock().frameCount; }
+double CurrentTime() { return Engine::Current().clock().time; }
+}  // namespace detail
+
+}  // namespace zr

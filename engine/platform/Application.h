@@ -1,0 +1,66 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace zr {
+
+enum class SystemLanguage { English, Japanese, Chinese, Korean, French, German, Spanish, Italian, Portuguese, Russian, Unknown };
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+// What the app's main knows at start-up (from its flags).
+struct ApplicationOptions {
+  std::string dataDir;  // empty: the XDG data and cache folders
+  bool developmentBuild = false;
+  std::string version = "1.0.0";
+  std::string identifier = "com.mardle.ziprail";
+  std::string platformCode;                // empty: "linux"; "android"/"ios" let a run pretend
+  std::optional<bool> internetReachable;   // empty: reachable over the local network
+};
+
+// Static facts of the running app, set once by main through Configure().
+class Application {
+ public:
+  static void Configure(const ApplicationOptions& options);
+
+  static std::string version();
+  static std::string identifier();
+
+  // Folders are created on first request. Defaults: $XDG_DATA_HOME/ziprail
+  // (else ~/.local/share/ziprail) and $XDG_CACHE_HOME/ziprail (else
+  // ~/.cache/ziprail); with a data dir, that dir and <dataDir>/cache. When a
+  // folder cannot be created the path falls back to one under the system temp
+  // folder, with a log line, so saving still works for the session.
+  static std::string persistentDataPath();
+  static std::string temporaryCachePath();
+
+  // From LC_ALL, LC_MESSAGES, LANG (first one set): "ja_JP.UTF-8" is Japanese;
+  // "C", "POSIX" or nothing is English; other languages are Unknown.
+  static SystemLanguage systemLanguage();
+
+  static bool isDevelopmentBuild();
+
+  // -1 (the default) means "as fast as the platform likes".
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int framesPerSecond);
+
+  // Follows platformCode(): "android" is Android, "ios" IPhonePlayer,
+  // "windows" WindowsPlayer, "osx"/"macos" OSXPlayer, anything else LinuxPlayer.
+  static RuntimePlatform platform();
+  static std::string platformCode();
+
+  // No probing of the network (that would stall a frame and make runs depend
+  // on the machine): the configured answer, else the local network.
+  static NetworkReachability internetReachability();
+
+  // Back to the defaults; forgets the created folders so that a test's
+  // environment variables take effect.
+  static void ResetForTests();
+};
+
+// Maps a locale name such as "ja_JP.UTF-8", "pt-BR" or "C" to a language.
+SystemLanguage SystemLanguageFromLocale(const std::string& locale);
+
+}  // namespace zr

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zr {
+
+// A durable key-value store in one SQLite file: int (32-bit), float and text
+// values by key. Keys are any byte string (UTF-8 with quotes, spaces, empty).
+//
+// Writes join a transaction opened by the first write after a Save(); Save()
+// commits it. Reads see unsaved writes. A value whose Save() returned true
+// survives a crash or a kill; unsaved values are lost then. A clean Close()
+// (or destruction) commits what is pending, the way a clean quit saves.
+//
+// A file that is not a usable store (not SQLite, damaged, another schema) is
+// renamed to "<file>.corrupt-<yyyymmdd-hhmmss>" together with its -wal/-shm,
+// reported with Log::Always, and a fresh store takes its place. When no file
+// can be opened at all the store runs in memory for the session. Nothing here
+// throws.
+class PrefsStore {
+ public:
+  PrefsStore();
+  ~PrefsStore();  // commits pending writes
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  // True when the file at `path` is in use; false when the store fell back to
+  // memory (it still works, but nothing will persist). Closes (and commits)
+  // a store that was open.
+  bool Open(const std::string& path);
+  void Close();  // commits pending writes
+
+  bool isOpen() const;
+  bool inMemory() const;         // the fallback is in use
+  const std::string& path() const;  // as given to Open
+
+  // A Get of a missing key, or of a key stored with another type, returns the default.
+  void SetInt(std::string_view key, int32_t value);
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+  void SetFloat(std::string_view key, float value);
+  float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+  void SetString(std::string_view key, std::string_view value);
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Commits the pending writes; true when they are on disk (or nothing was pending).
+  bool Save();
+  bool hasUnsavedChanges() const;
+
+  // Drops the connection without committing, as a crash would.
+  void CloseWithoutSaveForTests();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> _impl;
+};
+
+// The game's store: one process-wide PrefsStore, opened on first use at
+// Application::persistentDataPath() + "/prefs.sqlite3".
+class PlayerPrefs {
+ public:
+  static void SetInt(std::string_view key, int32_t value);
+  static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+  static void SetFloat(std::string_view key, float value);
+  static float GetFloat(std::string_view key, float defaultValue = 0.f);
+  static void SetString(std::string_view key, std::string_view value);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static bool Save();
+
+  // Opens the store at `path` now (closing the current one).
+  static void UseStoreForTests(const std::string& path);
+  // Commits and closes; the next call opens the default store again.
+  static void Close();
+};
+
+}  // namespace zr

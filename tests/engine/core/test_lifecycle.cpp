@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+#include "support/EngineFixture.h"
+
+namespace zr {
+namespace {
+
+using test::EngineTest;
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+ public:
+  std::string id = "r";
+  int updates = 0, fixedUpdates = 0;
+
+ protected:
+  void Awake() override { g_calls.push_back(id + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+  void Start() override { g_calls.push_back(id + ".Start"); }
+  void Update() override { ++updates; }
+  void FixedUpdate() override { ++fixedUpdates; }
+  void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+};
+
+struct IMarker {
+  virtual ~IMarker() = default;
+  virtual int Mark() const = 0;
+};
+class Marked : public Component, public IMarker {
+ public:
+  int mark = 0;
+  int Mark() const override { return mark; }
+};
+
+class LifecycleTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_calls.clear();
+  }
+};
+
+TEST_F(LifecycleTest, CallsArriveInOrderAndOnlyWhileActive) {
+  auto* obj = SceneObject::Create("obj");
+  auto* r = obj->AddComponent<Recorder>();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(g_calls.back(), "r.Start");
+  EXPECT_EQ(r->updates, 1);
+
+  obj->SetActive(false);
+  EXPECT_EQ(g_calls.back(), "r.OnDisable");
+  Frames(3);
+  EXPECT_EQ(r->updates, 1);
+
+  obj->SetActive(true);
+  EXPECT_EQ(g_calls.back(), "r.OnEnable");
+  r->SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(r->updates, 1);
+  r->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(r->updates, 2);
+  // Start ran once only.
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.Start"), 1);
+}
+
+TEST_F(LifecycleTest, AwakeWaitsUntilTheObjectIsFirstActive) {
+  auto* parent = SceneObject::Create("parent");
+  parent->SetActive(false);
+  auto* child = SceneObject::Create("child", &parent->transform());
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  child->AddComponent<Recorder>();
+  Frames(2);
+  EXPECT_TRUE(g_calls.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
+  auto* r = SceneObject::Create("obj")->AddComponent<Recorder>();
+  engine->RunSeconds(1.f);
+  // 0.02 s steps over one second of 1/60 s frames.
+  EXPECT_NEAR(r->fixedUpdates, 50, 1);
+  EXPECT_NEAR(Time::time(), 1.f, 1e-3f);
+  Time::SetTimeScale(0.5f);
+  int before = r->fixedUpdates;
+  engine->RunFrames(60);
+  EXPECT_NEAR(r->fixedUpdates - before, 25, 1);
+  EXPECT_NEAR(Time::unscaledTime(), 2.f, 1e-3f);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredAndRefsReadNullAfterwards) {
+  auto* root = SceneObject::Create("root");
+  auto* child = SceneObject::Create("child", &root->transform());
+  auto* r = child->AddComponent<Recorder>();
+  Ref<SceneObject> rootRef(root), childRef(child);
+  Ref<Recorder> compRef(r);
+  Frames(1);
+
+  Destroy(root);
+  EXPECT_TRUE(childRef);  // still there until the end of the frame
+  EXPECT_TRUE(root->isDestroying());
+  Frames(1);
+  EXPECT_FALSE(rootRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(compRef);
+  EXPECT_EQ(g_calls.back(), "r.OnDestroy");
+  EXPECT_EQ(scene->rootCount(), 0);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
+  auto* obj = SceneObject::Create("obj");
+  auto* r = obj->AddComponent<Recorder>();
+  obj->AddComponent<Marked>();
+  Ref<Recorder> ref(r);
+  Destroy(r, 0.5f);
+  Frames(10);
+  EXPECT_TRUE(ref);
+  Frames(30);
+  EXPECT_FALSE(ref);
+  EXPECT_NE(obj->GetComponent<Marked>(), nullptr);
+  EXPECT_EQ(obj->GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, LookupsByTypeAndInterfaceWalkTheHierarchyInOrder) {
+  auto* root = SceneObject::Create("root");
+  auto* a = SceneObject::Create("a", &root->transform());
+  auto* a1 = SceneObject::Create("a1", &a->transform());
+  auto* b = SceneObject::Create("b", &root->transform());
+  a1->AddComponent<Marked>()->mark = 1;
+  b->AddComponent<Marked>()->mark = 2;
+  a->AddComponent<Marked>()->mark = 3;
+
+  std::vector<int> marks;
+  for (IMarker* m : root->GetComponentsInChildren<IMarker>()) marks.push_back(m->Mark());
+  EXPECT_EQ(marks, (std::vector<int>{3, 1, 2}));  // depth first, parents before children
+
+  a->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<IMarker>()->Mark(), 2);
+  EXPECT_EQ(root->GetComponentsInChildren<IMarker>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<IMarker>(true).size(), 3u);
+  EXPECT_EQ(a1->GetComponentInParent<IMarker>(true)->Mark(), 1);
+
+  // A ref to an interface dies with its component.
+  Ref<IMarker> viaInterface = RefTo<IMarker>(b->GetComponent<Marked>());
+  EXPECT_EQ(viaInterface->Mark(), 2);
+  DestroyImmediate(b);
+  EXPECT_FALSE(viaInterface);
+}
+
+TEST_F(LifecycleTest, ComponentsAddedInsideABatchWakeTogetherAtItsEnd) {
+  engine->BeginLifecycleBatch();
+  auto* obj = SceneObject::Create("obj");
+  auto* first = obj->AddComponent<Recorder>();
+  first->id = "first";
+  auto* second = obj->AddComponent<Recorder>();
+  second->id = "second";
+  EXPECT_TRUE(g_calls.empty());
+  engine->EndLifecycleBatch();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
+}
+
+}  // namespace
+}  // namespace zr

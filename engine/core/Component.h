@@ -8,6 +8,13 @@
 #include "engine/core/Routine.h"
 #include "engine/rx/CompositeDisposable.h"
 
+// Gives a component type its registered name. Put it first in the class body;
+// it leaves the access at public.
+#define ZR_COMPONENT(Type)                                   \
+ public:                                                     \
+  static constexpr std::string_view kTypeName = #Type;       \
+  std::string_view TypeName() const override { return kTypeName; }
+
 namespace zr {
 
 class SceneObject;

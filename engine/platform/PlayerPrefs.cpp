@@ -132,14 +132,19 @@ struct PrefsStore::Impl {
   void Close(bool commitPending) {
     if (!db) return;
     if (commitPending) Save();
-    for (Statement* s : {&get, &has, &put, &remove, &removeAll, &begin, &commit}) s->Finalize();
+    FinalizeStatements();
     // Closing with a transaction still open rolls it back: what a crash does.
     sqlite3_close_v2(db);
     db = nullptr;
   }
 
+  void FinalizeStatements() {
+    for (Statement* s : {&get, &has, &put, &remove, &removeAll, &begin, &commit}) s->Finalize();
+  }
+
   OpenResult Fail(int rc, std::string* reason) {
     *reason = ErrorText(db, rc);
+    FinalizeStatements();
     sqlite3_close_v2(db);
     db = nullptr;
     return Classify(rc);
@@ -151,9 +156,9 @@ struct PrefsStore::Impl {
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, reason);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-
     // Check before changing anything, so that a damaged file is moved aside as
-    // it was found.
+    // it was found: not even the checkpoint that closing a WAL store does.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     {
       Statement check;
       if (!check.Prepare(db, "PRAGMA quick_check")) return Fail(sqlite3_errcode(db), reason);
@@ -199,6 +204,7 @@ struct PrefsStore::Impl {
       return OpenResult::Corrupt;
     }
 
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // Only now that the file is known to be ours is anything written to it.
     // WAL makes a Save one append and fsync of the log, and a reader never sees
     // a half-written commit; FULL makes a returned commit survive power loss.

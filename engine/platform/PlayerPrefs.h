@@ -48,7 +48,8 @@ class PrefsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Commits the pending writes; true when they are on disk (or nothing was pending).
+  // Commits the pending writes; true when they are on disk (or nothing was
+  // pending; or, on the in-memory fallback, once committed there).
   bool Save();
   bool hasUnsavedChanges() const;
 

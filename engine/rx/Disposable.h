@@ -55,10 +55,8 @@ class Disposable {
 
   // Ties the subscription to an owner's lifetime: adds it to `owner.Disposables()`.
   template <class Owner>
-    requires DisposableOwner<Owner>
-  Disposable AddTo(Owner& owner) const {
-    return AddTo(owner.Disposables());
-  }
+  requires DisposableOwner<Owner> Disposable AddTo(Owner& owner)
+  const { return AddTo(owner.Disposables()); }
 
  private:
   std::shared_ptr<detail::DisposableState> _state;

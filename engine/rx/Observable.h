@@ -122,15 +122,16 @@ class Observable {
   // Emits what any of `sources` emits; completes when all of them have completed.
   static Observable Merge(std::vector<Observable> sources) {
     return Create([sources = std::move(sources)](Observer<T> downstream) {
-      auto sink = std::make_shared<detail::OperatorSink<T>>(std::move(downstream), static_cast<int>(sources.size()));
+      auto sink =
+          std::make_shared<detail::OperatorSink<T>>(std::move(downstream), static_cast<int>(sources.size()));
       if (sources.empty()) {
         sink->Complete();
         return Disposable::Empty();
       }
       for (const Observable& source : sources) {
         if (sink->done()) break;
-        sink->Attach(source.Subscribe(Observer<T>{[sink](const T& value) { sink->Next(value); },
-                                                  [sink] { sink->SourceCompleted(); }}));
+        sink->Attach(source.Subscribe(
+            Observer<T>{[sink](const T& value) { sink->Next(value); }, [sink] { sink->SourceCompleted(); }}));
       }
       return sink->Handle();
     });
@@ -147,14 +148,11 @@ class Observable {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
   }
   // Unit streams may take callbacks without a parameter.
-  Disposable Subscribe(std::function<void()> onNext) const
-    requires std::same_as<T, Unit>
-  {
+  Disposable Subscribe(std::function<void()> onNext) const requires std::same_as<T, Unit> {
     return Subscribe(detail::IgnoreUnit(std::move(onNext)), nullptr);
   }
-  Disposable Subscribe(std::function<void()> onNext, std::function<void()> onCompleted) const
-    requires std::same_as<T, Unit>
-  {
+  Disposable Subscribe(std::function<void()> onNext,
+                       std::function<void()> onCompleted) const requires std::same_as<T, Unit> {
     return Subscribe(detail::IgnoreUnit(std::move(onNext)), std::move(onCompleted));
   }
 
@@ -174,9 +172,8 @@ class Observable {
     using Deduced = std::decay_t<std::invoke_result_t<Fn&, const T&>>;
     using Result = std::conditional_t<std::is_void_v<U>, Deduced, U>;
     static_assert(!std::is_void_v<Result>, "Select needs a function that returns a value");
-    return Lift<Result>([fn] {
-      return [fn](detail::OperatorSink<Result>& sink, const T& value) { sink.Next(fn(value)); };
-    });
+    return Lift<Result>(
+        [fn] { return [fn](detail::OperatorSink<Result>& sink, const T& value) { sink.Next(fn(value)); }; });
   }
 
   // Drops the first `count` values.

@@ -62,7 +62,9 @@ ManualScheduler& DefaultScheduler();
 // Installs a scheduler for the lifetime of this object, then puts the previous one back.
 class ScopedScheduler {
  public:
-  explicit ScopedScheduler(IScheduler& scheduler) : _previous(&Rx::Scheduler()) { Rx::SetScheduler(&scheduler); }
+  explicit ScopedScheduler(IScheduler& scheduler) : _previous(&Rx::Scheduler()) {
+    Rx::SetScheduler(&scheduler);
+  }
   ~ScopedScheduler() { Rx::SetScheduler(_previous); }
   ScopedScheduler(const ScopedScheduler&) = delete;
   ScopedScheduler& operator=(const ScopedScheduler&) = delete;

@@ -37,11 +37,7 @@ class Subject {
     if (core->completed) return;
     core->list.Publish(value);
   }
-  void OnNext()
-    requires std::same_as<T, Unit>
-  {
-    OnNext(Unit{});
-  }
+  void OnNext() requires std::same_as<T, Unit> { OnNext(Unit{}); }
 
   void OnCompleted() {
     const std::shared_ptr<Core> core = _core;
@@ -60,14 +56,11 @@ class Subject {
   Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted) const {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
   }
-  Disposable Subscribe(std::function<void()> onNext) const
-    requires std::same_as<T, Unit>
-  {
+  Disposable Subscribe(std::function<void()> onNext) const requires std::same_as<T, Unit> {
     return Subscribe(detail::IgnoreUnit(std::move(onNext)), nullptr);
   }
-  Disposable Subscribe(std::function<void()> onNext, std::function<void()> onCompleted) const
-    requires std::same_as<T, Unit>
-  {
+  Disposable Subscribe(std::function<void()> onNext,
+                       std::function<void()> onCompleted) const requires std::same_as<T, Unit> {
     return Subscribe(detail::IgnoreUnit(std::move(onNext)), std::move(onCompleted));
   }
 
@@ -93,7 +86,8 @@ class Subject {
     }
     // Aliasing pointer: the list shares the core's lifetime, so the handle's weak link follows it.
     const std::shared_ptr<detail::ObserverList<T>> list(core, &core->list);
-    return detail::ObserverList<T>::Add(list, std::move(observer.onNext), std::move(observer.onCompleted)).first;
+    return detail::ObserverList<T>::Add(list, std::move(observer.onNext), std::move(observer.onCompleted))
+        .first;
   }
 
   std::shared_ptr<Core> _core;

@@ -101,6 +101,11 @@ TEST_F(PrefsStoreTest, EveryTypeRoundTripsThroughReopenForAwkwardKeys) {
   EXPECT_EQ(store.GetString("long"), longText);
   EXPECT_EQ(store.GetString("empty", "default"), "");
   EXPECT_TRUE(store.HasKey("empty"));
+
+  // A default-constructed view (null data) is the empty key too, not SQL NULL.
+  store.SetInt(std::string_view(), 3);
+  EXPECT_EQ(store.GetInt(""), 3);
+  EXPECT_EQ(store.GetString(std::string_view()), "");
 }
 
 TEST_F(PrefsStoreTest, WrongTypeOrMissingKeyGivesTheDefault) {
@@ -250,6 +255,20 @@ TEST_F(PrefsStoreTest, UnusableFileIsMovedAsideAndReplacedByAFreshStore) {
          io.seekp(4096 * 3 + 8);
          io << std::string(200, '\xff');
        }},
+      {"damaged store with saved values still in its WAL",
+       [](const std::string& f) {
+         WriteBigStore(f);
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // as if killed
+         EXPECT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('zzz', 1, 5, NULL, NULL)", nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+         ASSERT_TRUE(fs::exists(f + "-wal"));
+         std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+         io.seekp(4096 * 20 + 8);
+         io << std::string(200, '\x55');
+       }},
       {"another program's database",
        [](const std::string& f) { RawSql(f, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);"); }},
       {"our table under an unknown schema version",
@@ -268,6 +287,8 @@ TEST_F(PrefsStoreTest, UnusableFileIsMovedAsideAndReplacedByAFreshStore) {
     c.make(path);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const std::string original = ReadAll(path);
+    const bool hadWal = fs::exists(path + "-wal");
+    const std::string originalWal = hadWal ? ReadAll(path + "-wal") : "";
     log.lines.clear();
 
     PrefsStore store;
@@ -277,8 +298,8 @@ TEST_F(PrefsStoreTest, UnusableFileIsMovedAsideAndReplacedByAFreshStore) {
     auto aside = AsideFiles(folder.path());
     ASSERT_FALSE(aside.empty());
     EXPECT_TRUE(ReadAll(aside[0]) == original) << "the bad file must be kept untouched";
-    if (std::string(c.name) == "random bytes") {
-      EXPECT_EQ(ReadAll(aside[0].string() + "-wal").size(), 100u) << "its WAL goes with it";
+    if (hadWal) {
+      EXPECT_TRUE(ReadAll(aside[0].string() + "-wal") == originalWal) << "its WAL goes with it, untouched";
     }
     ASSERT_EQ(log.lines.size(), 1u) << log.Text();
     EXPECT_EQ(log.lines[0].first, LogLevel::Warning);

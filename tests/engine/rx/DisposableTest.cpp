@@ -40,7 +40,9 @@ TEST(Disposable, DroppingEveryHandleDoesNotEndTheSubscription) {
   Subject<int> subject;
   EventLog log;
   { subject.Subscribe(log.Next<int>()); }
-  { const Disposable dropped = Disposable::Create([&] { log.Add("disposed"); }); }
+  {
+    const Disposable dropped = Disposable::Create([&] { log.Add("disposed"); });
+  }
 
   subject.OnNext(1);
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct SemanticsCase {
   int initial;
   std::vector<Write> writes;
   const char* delivered;
+
+  friend void PrintTo(const SemanticsCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ReactivePropertySemantics : public ::testing::TestWithParam<SemanticsCase> {};
@@ -175,6 +178,8 @@ struct NestedWriteCase {
   // The writer writes value + 1 while the value is below this.
   int writeUntil;
   std::map<std::string, std::vector<int>> seen;
+
+  friend void PrintTo(const NestedWriteCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ReactivePropertyNestedWrite : public ::testing::TestWithParam<NestedWriteCase> {};
@@ -203,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NestedWriteCase{"MiddleWrites", "b", 2, {{"a", {1, 2}}, {"b", {1, 2}}, {"c", {2}}}},
                       NestedWriteCase{"LastWrites", "c", 2, {{"a", {1, 2}}, {"b", {1, 2}}, {"c", {1, 2}}}},
                       NestedWriteCase{"ChainOfWrites", "a", 4, {{"a", {1, 2, 3, 4}}, {"b", {4}}, {"c", {4}}}},
-                      NestedWriteCase{"ChainFromMiddle", "b", 3, {{"a", {1, 2, 3}}, {"b", {1, 2, 3}}, {"c", {3}}}}),
+                      NestedWriteCase{
+                          "ChainFromMiddle", "b", 3, {{"a", {1, 2, 3}}, {"b", {1, 2, 3}}, {"c", {3}}}}),
     [](const ::testing::TestParamInfo<NestedWriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReactivePropertyReentrancy, CallbackArgumentIsNotChangedByANestedWrite) {

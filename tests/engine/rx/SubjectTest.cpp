@@ -65,7 +65,8 @@ TEST(Subject, DisposedSubscriberIsReleasedAndNotCalled) {
   Subject<int> subject;
   EventLog log;
   auto capture = std::make_shared<int>(0);
-  const Disposable a = subject.Subscribe([&log, capture](int value) { log.Add("a" + std::to_string(value)); });
+  const Disposable a =
+      subject.Subscribe([&log, capture](int value) { log.Add("a" + std::to_string(value)); });
   const Disposable b = subject.Subscribe(log.Next<int>("b"));
   const std::weak_ptr<int> watch = capture;
   capture.reset();

@@ -108,12 +108,24 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
     float q = v * (1.0f - s * f);
     float t = v * (1.0f - s * (1.0f - f));
     switch (sector % 6) {
-      case 0: out = {v, t, p, 1.0f}; break;
-      case 1: out = {q, v, p, 1.0f}; break;
-      case 2: out = {p, v, t, 1.0f}; break;
-      case 3: out = {p, q, v, 1.0f}; break;
-      case 4: out = {t, p, v, 1.0f}; break;
-      default: out = {v, p, q, 1.0f}; break;
+      case 0:
+        out = {v, t, p, 1.0f};
+        break;
+      case 1:
+        out = {q, v, p, 1.0f};
+        break;
+      case 2:
+        out = {p, v, t, 1.0f};
+        break;
+      case 3:
+        out = {p, q, v, 1.0f};
+        break;
+      case 4:
+        out = {t, p, v, 1.0f};
+        break;
+      default:
+        out = {v, p, q, 1.0f};
+        break;
     }
   }
   if (!hdr) {

@@ -21,8 +21,9 @@ struct Color {
   constexpr Color() = default;
   constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
   // Colours and 4D vectors convert both ways (x, y, z, w = r, g, b, a), as in the engine.
-  constexpr Color(const Vector4& v) : r(v.x), g(v.y), b(v.z), a(v.w) {}  // NOLINT(google-explicit-constructor)
-  constexpr operator Vector4() const { return {r, g, b, a}; }           // NOLINT(google-explicit-constructor)
+  constexpr Color(const Vector4& v)
+      : r(v.x), g(v.y), b(v.z), a(v.w) {}                      // NOLINT(google-explicit-constructor)
+  constexpr operator Vector4() const { return {r, g, b, a}; }  // NOLINT(google-explicit-constructor)
 
   static const Color white;
   static const Color black;
@@ -110,7 +111,7 @@ struct Color32 {
   constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
       : r(r_), g(g_), b(b_), a(a_) {}
   // Each channel clamped to [0, 1], scaled to 255 and rounded half to even.
-  Color32(const Color& c);  // NOLINT(google-explicit-constructor)
+  Color32(const Color& c);            // NOLINT(google-explicit-constructor)
   constexpr operator Color() const {  // NOLINT(google-explicit-constructor)
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
   }

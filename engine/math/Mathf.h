@@ -47,19 +47,19 @@ using Promoted = std::conditional_t<(std::is_floating_point_v<T> || ...), float,
 }  // namespace detail
 
 template <class A, class B>
-  requires detail::MixedArithmetic<A, B>
+requires detail::MixedArithmetic<A, B>
 constexpr auto Min(A a, B b) {
   using P = detail::Promoted<A, B>;
   return Min(static_cast<P>(a), static_cast<P>(b));
 }
 template <class A, class B>
-  requires detail::MixedArithmetic<A, B>
+requires detail::MixedArithmetic<A, B>
 constexpr auto Max(A a, B b) {
   using P = detail::Promoted<A, B>;
   return Max(static_cast<P>(a), static_cast<P>(b));
 }
 template <class V, class L, class H>
-  requires detail::MixedArithmetic<V, L, H>
+requires detail::MixedArithmetic<V, L, H>
 constexpr auto Clamp(V value, L min, H max) {
   using P = detail::Promoted<V, L, H>;
   return Clamp(static_cast<P>(value), static_cast<P>(min), static_cast<P>(max));
@@ -146,8 +146,8 @@ constexpr float SmoothStep(float from, float to, float t) {
 // caller. Never overshoots the target. smoothTime is roughly the time to get there.
 float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                  float deltaTime);
-float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                      float maxSpeed, float deltaTime);
+float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                      float deltaTime);
 
 constexpr bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 int NextPowerOfTwo(int value);

@@ -16,10 +16,11 @@ struct Plane {
   Plane(const Vector3& inNormal, float d) : normal(inNormal.normalized()), distance(d) {}
   // Through three points; the normal follows the left-handed winding a, b, c
   // (clockwise seen from the side it points to).
-  Plane(const Vector3& a, const Vector3& b, const Vector3& c)
-      : Plane(Vector3::Cross(b - a, c - a), a) {}
+  Plane(const Vector3& a, const Vector3& b, const Vector3& c) : Plane(Vector3::Cross(b - a, c - a), a) {}
 
-  constexpr float GetDistanceToPoint(const Vector3& point) const { return Vector3::Dot(normal, point) + distance; }
+  constexpr float GetDistanceToPoint(const Vector3& point) const {
+    return Vector3::Dot(normal, point) + distance;
+  }
   // True on the side the normal points to.
   constexpr bool GetSide(const Vector3& point) const { return GetDistanceToPoint(point) > 0.0f; }
   constexpr bool SameSide(const Vector3& a, const Vector3& b) const { return GetSide(a) == GetSide(b); }

@@ -40,7 +40,9 @@ struct Quaternion {
   void SetFromToRotation(const Vector3& fromDirection, const Vector3& toDirection) {
     *this = FromToRotation(fromDirection, toDirection);
   }
-  void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up) { *this = LookRotation(view, up); }
+  void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up) {
+    *this = LookRotation(view, up);
+  }
 
   static Quaternion Euler(float x, float y, float z);
   static Quaternion Euler(const Vector3& euler) { return Euler(euler.x, euler.y, euler.z); }

@@ -8,7 +8,8 @@ class Ray {
  public:
   constexpr Ray() = default;
   // The direction is normalised; a zero direction stays zero.
-  Ray(const Vector3& origin, const Vector3& direction) : _origin(origin), _direction(direction.normalized()) {}
+  Ray(const Vector3& origin, const Vector3& direction)
+      : _origin(origin), _direction(direction.normalized()) {}
 
   constexpr const Vector3& origin() const { return _origin; }
   constexpr const Vector3& direction() const { return _direction; }

@@ -65,13 +65,13 @@ struct Vector2 {
   }
 
   static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-  static float Distance(Vector2 a, Vector2 b) {
-    return Vector2(a.x - b.x, a.y - b.y).magnitude();
-  }
+  static float Distance(Vector2 a, Vector2 b) { return Vector2(a.x - b.x, a.y - b.y).magnitude(); }
   static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
   }
-  static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+  static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+  }
   static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta);
   static Vector2 ClampMagnitude(Vector2 v, float maxLength);
   static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }

@@ -17,7 +17,7 @@ struct Vector3 {
   constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
   constexpr Vector3(float x_, float y_) : x(x_), y(y_) {}
   // The engine converts freely between 2D and 3D vectors: 2D gets z = 0, 3D drops z.
-  constexpr Vector3(Vector2 v) : x(v.x), y(v.y) {}  // NOLINT(google-explicit-constructor)
+  constexpr Vector3(Vector2 v) : x(v.x), y(v.y) {}       // NOLINT(google-explicit-constructor)
   constexpr operator Vector2() const { return {x, y}; }  // NOLINT(google-explicit-constructor)
 
   static const Vector3 zero;
@@ -95,7 +95,9 @@ struct Vector3 {
   // Steps at most maxDistanceDelta towards target, landing exactly on it.
   static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
   static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
-  static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+  static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+  }
   static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
     return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
   }
@@ -122,8 +124,12 @@ struct Vector3 {
                             float smoothTime, float maxSpeed, float deltaTime);
 
   // Hidden friends so that a 3D vector never silently picks the 2D operators.
-  friend constexpr Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-  friend constexpr Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+  friend constexpr Vector3 operator+(const Vector3& a, const Vector3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+  }
+  friend constexpr Vector3 operator-(const Vector3& a, const Vector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+  }
   friend constexpr Vector3 operator-(const Vector3& a) { return {-a.x, -a.y, -a.z}; }
   friend constexpr Vector3 operator*(const Vector3& a, float d) { return {a.x * d, a.y * d, a.z * d}; }
   friend constexpr Vector3 operator*(float d, const Vector3& a) { return {a.x * d, a.y * d, a.z * d}; }

@@ -20,9 +20,9 @@ struct Vector4 {
   constexpr Vector4(float x_, float y_) : x(x_), y(y_) {}
   // As in the engine: lower dimensions fill with zeros, higher ones drop components.
   constexpr Vector4(const Vector3& v) : x(v.x), y(v.y), z(v.z) {}  // NOLINT(google-explicit-constructor)
-  constexpr Vector4(Vector2 v) : x(v.x), y(v.y) {}                   // NOLINT(google-explicit-constructor)
-  constexpr operator Vector3() const { return {x, y, z}; }           // NOLINT(google-explicit-constructor)
-  constexpr operator Vector2() const { return {x, y}; }              // NOLINT(google-explicit-constructor)
+  constexpr Vector4(Vector2 v) : x(v.x), y(v.y) {}                 // NOLINT(google-explicit-constructor)
+  constexpr operator Vector3() const { return {x, y, z}; }         // NOLINT(google-explicit-constructor)
+  constexpr operator Vector2() const { return {x, y}; }            // NOLINT(google-explicit-constructor)
 
   static const Vector4 zero;
   static const Vector4 one;
@@ -114,9 +114,15 @@ struct Vector4 {
     return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
   }
   friend constexpr Vector4 operator-(const Vector4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
-  friend constexpr Vector4 operator*(const Vector4& a, float d) { return {a.x * d, a.y * d, a.z * d, a.w * d}; }
-  friend constexpr Vector4 operator*(float d, const Vector4& a) { return {a.x * d, a.y * d, a.z * d, a.w * d}; }
-  friend constexpr Vector4 operator/(const Vector4& a, float d) { return {a.x / d, a.y / d, a.z / d, a.w / d}; }
+  friend constexpr Vector4 operator*(const Vector4& a, float d) {
+    return {a.x * d, a.y * d, a.z * d, a.w * d};
+  }
+  friend constexpr Vector4 operator*(float d, const Vector4& a) {
+    return {a.x * d, a.y * d, a.z * d, a.w * d};
+  }
+  friend constexpr Vector4 operator/(const Vector4& a, float d) {
+    return {a.x / d, a.y / d, a.z / d, a.w / d};
+  }
   // Approximate: squared distance below 1e-10.
   friend constexpr bool operator==(const Vector4& a, const Vector4& b) {
     return (a - b).sqrMagnitude() < 9.99999944e-11f;

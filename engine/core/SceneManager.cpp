@@ -43,10 +43,7 @@ void SceneManager::RegisterScene(const std::string& name, std::function<void(Sce
 bool SceneManager::HasScene(const std::string& name) const {
   for (auto& [n, b] : _codeScenes)
     if (n == name) return true;
-  if (!_source) return false;
-  // Ask the source to build into a throw-away scene only when it can tell
-  // cheaply; otherwise loads report a missing scene when they run.
-  return true;
+  return _sourceHas && _sourceHas(name);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {

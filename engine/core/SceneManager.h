@@ -43,8 +43,12 @@ class SceneManager {
   SceneManager();
   ~SceneManager();
 
-  // Where scene content comes from (the engine's resources by default).
-  void SetSceneSource(SceneSource source) { _source = std::move(source); }
+  // Where scene content comes from (the engine's resources by default), and
+  // how to tell whether it has a scene without building it.
+  void SetSceneSource(SceneSource source, std::function<bool(const std::string&)> exists = nullptr) {
+    _source = std::move(source);
+    _sourceHas = std::move(exists);
+  }
   // Scenes that are built in code rather than from resources.
   void RegisterScene(const std::string& name, std::function<void(Scene&)> build);
   bool HasScene(const std::string& name) const;
@@ -100,6 +104,7 @@ class SceneManager {
   Scene* _keepAlive = nullptr;
   int _nextHandle = 1;
   SceneSource _source;
+  std::function<bool(const std::string&)> _sourceHas;
   std::vector<std::pair<std::string, std::function<void(Scene&)>>> _codeScenes;
   std::vector<Pending> _pending;
   Subject<SceneEvent> _sceneLoaded;

@@ -92,3 +92,36 @@ TEST_F(ScenesTest, UnknownSceneIsReportedAndLeavesTheOthersAlone) {
 
 }  // namespace
 }  // namespace zr
+
+#include "engine/core/Find.h"
+
+namespace zr {
+namespace {
+
+class Tagged : public Component {};
+
+TEST_F(ScenesTest, FindsObjectsAcrossLoadedScenesByTypeNameAndPath) {
+  auto& sm = engine->scenes();
+  sm.LoadScene("Main");
+  Frames(1);
+  auto* kept = SceneObject::Create("Kept");
+  DontDestroyOnLoad(*kept);
+  kept->AddComponent<Tagged>();
+  sm.LoadScene("Stage", LoadSceneMode::Additive);
+  Frames(1);
+  auto* stageRoot = sm.GetSceneByName("Stage")->GetRootGameObjects()[0];
+  auto* hidden = SceneObject::Create("Hidden", &stageRoot->transform());
+  hidden->AddComponent<Tagged>();
+  hidden->SetActive(false);
+
+  EXPECT_EQ(FindObjectsOfType<Tagged>().size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<Tagged>(true).size(), 2u);
+  EXPECT_EQ(FindSceneObject("StageRoot"), stageRoot);
+  EXPECT_EQ(FindSceneObject("Hidden"), nullptr);
+  hidden->SetActive(true);
+  EXPECT_EQ(FindSceneObject("StageRoot/Hidden"), hidden);
+  EXPECT_EQ(FindSceneObject("StageRoot/Nope"), nullptr);
+}
+
+}  // namespace
+}  // namespace zr

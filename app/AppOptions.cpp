@@ -1,0 +1,119 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace ziprail {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && out >= 0;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return R"(usage: ziprail [options]
+  --headless            no window and no rendering (fastest simulation)
+  --offscreen           render with no display
+  --size WxH            window or frame size in pixels (default 540x960)
+  --scene NAME          start on this scene instead of the launcher
+  --development         development-build behaviour (log on, debug tools)
+  --data-dir DIR        keep saved data in DIR instead of the XDG folders
+  --server URL          base URL of the data server
+  --seed N              seed of the shared random source
+  --frames N            stop after N frames
+  --seconds S           stop after S seconds of game time
+  --trace               print JSON trace lines on standard output
+  --settings FILE       read app settings from a JSON file
+  --set KEY=VALUE       override one app setting
+  --url-params TEXT     launch URL parameters, e.g. "optout=1"
+  --version             print the version and exit
+  --help                print this text and exit
+)";
+}
+
+AppOptions ParseCommandLine(const std::vector<std::string>& args) {
+  AppOptions o;
+  auto fail = [&](std::string message) {
+    if (o.error.empty()) o.error = std::move(message);
+    return o;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.backend = Backend::Headless;
+    } else if (a == "--offscreen") {
+      o.backend = Backend::Offscreen;
+    } else if (a == "--development") {
+      o.development = true;
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--size") {
+      if (!value(v)) return fail("--size needs WIDTHxHEIGHT, e.g. --size 540x960");
+      auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 8192 || h > 8192)
+        return fail("--size: '" + v + "' is not WIDTHxHEIGHT between 16 and 8192, e.g. 540x960");
+      o.width = w;
+      o.height = h;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return fail("--scene needs a scene name");
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+    } else if (a == "--server") {
+      if (!value(v)) return fail("--server needs a URL");
+      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+        return fail("--server: '" + v + "' is not an http:// or https:// URL");
+      o.settings.emplace_back("data_server_url", v);
+    } else if (a == "--seed") {
+      unsigned seed = 0;
+      if (!value(v) || !ParseNumber(v, seed)) return fail("--seed needs a whole number from 0 to 4294967295");
+      o.seed = seed;
+    } else if (a == "--frames") {
+      long long n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a whole number of frames");
+      o.frames = n;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!value(v) || !ParseSeconds(v, s)) return fail("--seconds needs a number of seconds");
+      o.seconds = s;
+    } else if (a == "--settings") {
+      if (!value(o.settingsFile)) return fail("--settings needs a JSON file");
+    } else if (a == "--set") {
+      if (!value(v)) return fail("--set needs KEY=VALUE");
+      auto eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) return fail("--set: '" + v + "' is not KEY=VALUE");
+      o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (a == "--url-params") {
+      if (!value(o.urlParams)) return fail("--url-params needs text such as \"optout=1\"");
+    } else {
+      return fail("unknown option '" + a + "' (see --help)");
+    }
+  }
+  return o;
+}
+
+}  // namespace ziprail

@@ -173,12 +173,17 @@ void Engine::ForEachActiveComponent(void (*call)(Component&)) {
 }
 
 void Engine::StartPendingComponents() {
-  const size_t count = _components.size();
-  for (size_t i = 0; i < count && i < _components.size(); ++i) {
-    Component* c = _components[i];
-    if (!c || c->_started || !c->_enableDelivered || !c->isActiveAndEnabled()) continue;
-    c->_started = true;
-    c->Start();
+  // Components enabled since the last pass get Start once; one that was
+  // disabled again before its turn is queued anew by its next OnEnable.
+  while (!_toStart.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(_toStart);
+    for (auto& r : batch) {
+      Component* c = r.get();
+      if (!c || c->_started || !c->isActiveAndEnabled()) continue;
+      c->_started = true;
+      c->Start();
+    }
   }
 }
 
@@ -194,6 +199,7 @@ void Engine::QueueAwake(Component* c) {
   }
   if (!alive || c->_enableDelivered || !c->isActiveAndEnabled()) return;
   c->_enableDelivered = true;
+  if (!c->_started) _toStart.emplace_back(c);
   c->OnEnable();
 }
 

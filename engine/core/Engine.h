@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 namespace zr {
@@ -113,6 +114,7 @@ class Engine {
   std::vector<Component*> _components;  // creation order; null slots compacted
   bool _registryDirty = false;
   std::vector<Component*> _toAwake;
+  std::vector<Ref<Component>> _toStart;
   int _batchDepth = 0;
   std::vector<std::unique_ptr<RoutineEntry>> _routines;
   std::vector<HookEntry> _hooks;

@@ -30,6 +30,9 @@ struct RoutineState {
 // The return type of a routine: `Routine Blink() { co_await WaitForSeconds(0.5f); ... }`.
 // Start one with Component::StartCoroutine, or co_await it from another routine
 // to run it to its end first. A Routine that is never started does nothing.
+// A lambda routine keeps using its closure while it runs, so the lambda object
+// must outlive the routine; pass state as parameters (they are copied into the
+// routine) rather than capturing locals by reference.
 class Routine {
  public:
   struct promise_type {

@@ -172,3 +172,30 @@ TEST_F(LifecycleTest, ComponentsAddedInsideABatchWakeTogetherAtItsEnd) {
 
 }  // namespace
 }  // namespace zr
+
+#include "engine/rx/Subject.h"
+
+namespace zr {
+namespace {
+
+TEST_F(LifecycleTest, SubscriptionsAddedToAnObjectEndWithIt) {
+  Subject<int> stream;
+  auto* obj = SceneObject::Create("listener");
+  auto* comp = obj->AddComponent<Marked>();
+  int byObject = 0, byComponent = 0;
+  stream.Subscribe([&](const int& v) { byObject += v; }).AddTo(*obj);
+  stream.Subscribe([&](const int& v) { byComponent += v; }).AddTo(*comp);
+  stream.OnNext(1);
+  DestroyImmediate(comp);
+  stream.OnNext(10);
+  EXPECT_EQ(byComponent, 1);
+  EXPECT_EQ(byObject, 11);
+  Destroy(obj);
+  Frames(1);
+  stream.OnNext(100);
+  EXPECT_EQ(byObject, 11);
+  EXPECT_FALSE(stream.HasObservers());
+}
+
+}  // namespace
+}  // namespace zr

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace zr {
+class ComponentRegistry;
+}
+
+namespace MardleLib {
+
+// Registers the utility library's template components (the authoring data
+// holders) with the engine's component registry.
+void RegisterUtilComponents(zr::ComponentRegistry& registry);
+
+}  // namespace MardleLib

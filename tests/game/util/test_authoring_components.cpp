@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/util/AuthoringComponents.h"
+#include "game/util/RegisterUtilComponents.h"
+
+namespace {
+
+// Content names these types exactly as written here, misspellings included.
+TEST(AuthoringComponents, RegisterUnderTheNamesTheContentUses) {
+  zr::ComponentRegistry registry;
+  MardleLib::RegisterUtilComponents(registry);
+  EXPECT_EQ(registry.Names(),
+            (std::vector<std::string>{"BoneTrasformCopy", "MaterialCopy", "ReplaceObjectWithPrefab"}));
+  auto made = registry.Create("BoneTrasformCopy");
+  EXPECT_NE(dynamic_cast<MardleLib::EditorUtils::BoneTrasformCopy*>(made.get()), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/platform/Log.h"
+#include "game/util/Singleton.h"
+#include "game/util/SingletonComponent.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using namespace zr;
+
+struct Counter : MardleLib::Singleton<Counter> {
+  static inline int constructed = 0;
+  Counter() { ++constructed; }
+  int value = 0;
+};
+
+TEST(Singleton, IsMadeOnFirstUseAndStaysTheSameObject) {
+  EXPECT_EQ(Counter::constructed, 0);
+  Counter::I().value = 7;
+  EXPECT_EQ(Counter::constructed, 1);
+  EXPECT_EQ(&Counter::I(), &Counter::I());
+  EXPECT_EQ(Counter::I().value, 7);
+  EXPECT_EQ(Counter::constructed, 1);
+}
+
+class TestManager : public MardleLib::SingletonComponent<TestManager> {
+  ZR_COMPONENT(TestManager)
+  int awakened = 0;
+
+ protected:
+  void OnAwake() override { ++awakened; }
+};
+
+class SingletonComponentTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Log::SetEnabled(true);
+    Log::SetSink([this](LogLevel level, std::string_view message) {
+      if (level == LogLevel::Error) errors.emplace_back(message);
+    });
+    engine->scenes().RegisterScene("Next", [](Scene&) { SceneObject::Create("NextRoot"); });
+  }
+  void TearDown() override {
+    Log::ResetForTests();
+    EngineTest::TearDown();
+  }
+  std::vector<std::string> errors;
+};
+
+TEST_F(SingletonComponentTest, SecondComponentIsRemovedWithAnErrorAndTheFirstSurvivesLoads) {
+  auto* firstObject = SceneObject::Create("AudioRoot");
+  auto* first = firstObject->AddComponent<TestManager>();
+  auto* secondObject = SceneObject::Create("Duplicate");
+  Ref<TestManager> second(secondObject->AddComponent<TestManager>());
+  Ref<TestManager> firstRef(first);
+
+  EXPECT_EQ(TestManager::I(), first);
+  EXPECT_EQ(first->awakened, 1);
+  EXPECT_EQ(second->awakened, 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0],
+            "TestManagerは既に他のシーンオブジェクト(AudioRoot)にアタッチされているため、"
+            "このコンポーネントを破棄しました。");
+
+  Frames(1);  // the removal is deferred to the end of the frame
+  EXPECT_FALSE(second);
+  EXPECT_EQ(secondObject->GetComponent<TestManager>(), nullptr);
+  EXPECT_EQ(firstObject->scene()->name(), "DontDestroyOnLoad");
+
+  engine->scenes().LoadScene("Next");
+  Frames(1);
+  ASSERT_TRUE(firstRef);
+  EXPECT_EQ(TestManager::I(), first);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(SingletonComponentTest, TheOneFoundFirstInSceneOrderStaysEvenIfTheOtherWakesFirst) {
+  Scene& later = engine->scenes().CreateScene("Later");
+  engine->BeginLifecycleBatch();
+  auto* wakesFirst = SceneObject::CreateIn(later, "InLaterScene")->AddComponent<TestManager>();
+  auto* foundFirst = SceneObject::CreateIn(*scene, "InFirstScene")->AddComponent<TestManager>();
+  Ref<TestManager> wakesFirstRef(wakesFirst);
+  engine->EndLifecycleBatch();
+
+  EXPECT_EQ(TestManager::I(), foundFirst);
+  EXPECT_EQ(foundFirst->awakened, 1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("InFirstScene"), std::string::npos);
+  Frames(1);
+  EXPECT_FALSE(wakesFirstRef);
+}
+
+TEST_F(SingletonComponentTest, NothingBeforeOneExistsAndInactiveOnesAreNotFound) {
+  EXPECT_EQ(TestManager::I(), nullptr);
+
+  auto* parent = SceneObject::Create("Parent");
+  parent->SetActive(false);
+  auto* manager = SceneObject::Create("Manager", &parent->transform())->AddComponent<TestManager>();
+  EXPECT_EQ(TestManager::I(), nullptr);
+
+  parent->SetActive(true);  // wakes it
+  EXPECT_EQ(TestManager::I(), manager);
+  EXPECT_EQ(manager->awakened, 1);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SingletonComponentTest, ADestroyedInstanceIsReplacedByTheNextOneFound) {
+  auto* first = SceneObject::Create("First")->AddComponent<TestManager>();
+  Destroy(&first->sceneObject());
+  Frames(1);
+  EXPECT_EQ(TestManager::I(), nullptr);
+  auto* next = SceneObject::Create("Next")->AddComponent<TestManager>();
+  EXPECT_EQ(TestManager::I(), next);
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace

@@ -13,6 +13,12 @@
 
 namespace zr {
 namespace {
+// Engines alive, oldest first; the newest is current. Any of them may be
+// destroyed first (a test replacing its engine destroys the older one last).
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 Engine* g_current = nullptr;
 
 long long NowTicks() {
@@ -40,10 +46,9 @@ struct Engine::DelayedDestroy {
 Engine::Engine()
     : _scenes(std::make_unique<SceneManager>()),
       _timerScheduler(std::make_unique<GameTimeScheduler>(*this)),
-      _previous(g_current),
       _startTicks(NowTicks()) {
+  LiveEngines().push_back(this);
   g_current = this;
-  _previousScheduler = &Rx::Scheduler();
   Rx::SetScheduler(_timerScheduler.get());
 }
 
@@ -52,9 +57,12 @@ Engine::~Engine() {
   _scenes->Clear();
   _routines.clear();
   _destroyQueue.clear();
-  Rx::SetScheduler(_previousScheduler);
+  auto& live = LiveEngines();
+  std::erase(live, this);
+  g_current = live.empty() ? nullptr : live.back();
+  // Stream timers follow the current engine's clock, or none.
+  Rx::SetScheduler(g_current ? g_current->_timerScheduler.get() : nullptr);
   _timerScheduler.reset();
-  g_current = _previous;
 }
 
 Engine& Engine::Current() { return *g_current; }

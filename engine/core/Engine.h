@@ -13,7 +13,6 @@ class Object;
 class SceneObject;
 class SceneManager;
 class GameTimeScheduler;
-class IScheduler;
 
 // Points in the frame where other engine modules plug in (input, physics,
 // tweens, rendering). Hooks of one phase run in registration order.
@@ -123,8 +122,6 @@ class Engine {
   float _fixedFrameTime = 0;
   double _fixedAccumulator = 0;
   bool _shuttingDown = false;
-  Engine* _previous = nullptr;
-  IScheduler* _previousScheduler = nullptr;
   long long _startTicks = 0;
 };
 

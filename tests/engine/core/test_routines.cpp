@@ -152,3 +152,23 @@ TEST_F(RoutineTest, StreamTimersRunOnGameTime) {
 
 }  // namespace
 }  // namespace zr
+
+namespace zr {
+namespace {
+
+TEST(EngineSwap, ReplacingAnEngineKeepsANewerOneCurrentWithItsTimers) {
+  auto first = std::make_unique<Engine>();
+  auto second = std::make_unique<Engine>();
+  second->SetFixedFrameTime(1.f / 60.f);
+  first.reset();  // the older one goes first, as in `engine = std::make_unique<Engine>()`
+  ASSERT_EQ(Engine::TryCurrent(), second.get());
+  int fired = 0;
+  auto sub = Rx::Timer(0.1).Subscribe([&](Unit) { ++fired; });
+  second->RunFrames(10);
+  EXPECT_EQ(fired, 1);
+  second.reset();
+  EXPECT_EQ(Engine::TryCurrent(), nullptr);
+}
+
+}  // namespace
+}  // namespace zr

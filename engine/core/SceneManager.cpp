@@ -211,6 +211,12 @@ void SceneManager::ProcessPending() {
       continue;
     }
     if (p.mode == LoadSceneMode::Single) {
+      // A scene that isn't there must not cost the player the ones that are.
+      if (!HasScene(p.name)) {
+        Log::Always(LogLevel::Error, "Scene '" + p.name + "' couldn't be loaded: no such scene");
+        p.op->Complete();
+        continue;
+      }
       std::vector<Scene*> doomed;
       for (auto& s : _scenes)
         if (s.get() != _keepAlive) doomed.push_back(s.get());

@@ -125,3 +125,21 @@ TEST_F(ScenesTest, FindsObjectsAcrossLoadedScenesByTypeNameAndPath) {
 
 }  // namespace
 }  // namespace zr
+
+namespace zr {
+namespace {
+
+TEST_F(ScenesTest, SingleLoadOfAMissingSceneKeepsTheLoadedOnes) {
+  auto& sm = engine->scenes();
+  sm.LoadScene("Main");
+  Frames(1);
+  auto op = sm.LoadSceneAsync("Nowhere", LoadSceneMode::Single);
+  Frames(1);
+  EXPECT_TRUE(op->isDone());
+  ASSERT_EQ(sm.sceneCount(), 1);
+  EXPECT_EQ(sm.GetActiveScene()->name(), "Main");
+  EXPECT_EQ(sm.GetActiveScene()->rootCount(), 1);
+}
+
+}  // namespace
+}  // namespace zr

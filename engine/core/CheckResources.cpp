@@ -1,0 +1,122 @@
+#include "engine/core/CheckResources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TemplateModel.h"
+
+namespace fs = std::filesystem;
+
+namespace zr {
+namespace {
+
+ResourceFileKind Classify(const nlohmann::json& j) {
+  if (!j.is_object()) return ResourceFileKind::Data;
+  if (j.contains("scene")) return ResourceFileKind::Scene;
+  for (const char* key :
+       {"components", "children", "template", "position", "rotation", "scale", "layer", "tag", "active"})
+    if (j.contains(key)) return ResourceFileKind::Template;
+  return ResourceFileKind::Data;
+}
+
+bool ParseText(std::string_view text, nlohmann::json& out, std::string& why) {
+  try {
+    out = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+    return true;
+  } catch (const std::exception& e) {
+    why = e.what();
+    if (auto close = why.find("] "); why.starts_with("[json.exception") && close != std::string::npos)
+      why = why.substr(close + 2);
+    return false;
+  }
+}
+
+std::vector<std::string> JsonFiles(const fs::path& root) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    out.push_back(it->path().lexically_relative(root).generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Restores the resources root (and empties the cache) however the check ends.
+struct RootGuard {
+  std::string previous;
+  ~RootGuard() { Resources::SetRoot(previous); }
+};
+
+}  // namespace
+
+ResourceFileKind ClassifyResourceFile(std::string_view jsonText) {
+  nlohmann::json j;
+  std::string why;
+  return ParseText(jsonText, j, why) ? Classify(j) : ResourceFileKind::Data;
+}
+
+ResourceCheck CheckResources(const std::string& root) {
+  ResourceCheck out;
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    out.failures.push_back(TemplateError{root, "", "no such folder", ""});
+    return out;
+  }
+  RootGuard guard{Resources::Root()};
+  Resources::SetRoot(root);
+
+  Engine engine;
+  engine.SetFixedFrameTime(1.f / 60.f);
+  Scene& templates = engine.scenes().CreateScene("check_resources");
+
+  for (const std::string& rel : JsonFiles(root)) {
+    ++out.files;
+    const std::string path = rel.substr(0, rel.size() - 5);  // without ".json"
+    const std::string display = Resources::DisplayName(path);
+    auto fail = [&](TemplateError e) {
+      if (e.file.empty()) e.file = display;
+      out.failures.push_back(std::move(e));
+    };
+
+    std::ifstream in(fs::path(root) / rel, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      fail(TemplateError{display, "", "could not be read", ""});
+      continue;
+    }
+    nlohmann::json parsed;
+    std::string why;
+    if (!ParseText(text, parsed, why)) {
+      fail(TemplateError{display, "", "invalid JSON: " + why, ""});
+      continue;
+    }
+    const ResourceFileKind kind = Classify(parsed);
+    if (kind == ResourceFileKind::Data) continue;
+
+    TemplateError error;
+    auto t = detail::LoadTemplateQuiet(path, error);
+    if (!t) {
+      fail(std::move(error));
+      continue;
+    }
+    Scene& scene = kind == ResourceFileKind::Scene ? engine.scenes().CreateScene("check " + path) : templates;
+    std::vector<SceneObject*> roots;
+    if (!detail::BuildModel(t->model(), nullptr, &scene, roots, error)) {
+      fail(std::move(error));
+      continue;
+    }
+    for (SceneObject* r : roots) engine.DestroyImmediate(r);
+  }
+  return out;
+}
+
+}  // namespace zr

@@ -1,0 +1,817 @@
+// JSON text -> checked TemplateModel: the field loader visitor, object and
+// nested-template compilation, overrides and reference resolution.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "engine/core/TemplateModel.h"
+
+namespace zr {
+namespace {
+
+// Ordered, so "unknown key" reports the first one in file order.
+using Json = nlohmann::ordered_json;
+
+constexpr int kMaxDepth = 200;  // JSON nesting a template may use; deeper is refused, not recursed into
+
+std::string Escape(std::string_view key) {
+  std::string out;
+  out.reserve(key.size());
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
+std::string Child(const std::string& pointer, std::string_view key) { return pointer + "/" + Escape(key); }
+std::string Child(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
+
+std::string Describe(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a bool";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+      return "the integer " + j.dump();
+    case Json::value_t::number_float:
+      return "the number " + j.dump();
+    case Json::value_t::string:
+      return "the string " + j.dump();
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "an unsupported value";
+  }
+}
+
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+// ------------------------------------------------------------ conversions
+// Each returns false with a reason; `out` is only written on success.
+
+bool ToBool(const Json& j, bool& out, std::string& why) {
+  if (!j.is_boolean()) return why = "expected true or false, got " + Describe(j), false;
+  out = j.get<bool>();
+  return true;
+}
+
+bool ToInt64(const Json& j, int64_t& out, std::string& why) {
+  if (j.is_number_unsigned()) {
+    uint64_t u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+      return why = j.dump() + " is out of range", false;
+    out = static_cast<int64_t>(u);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    out = j.get<int64_t>();
+    return true;
+  }
+  return why = "expected an integer, got " + Describe(j), false;
+}
+
+bool ToInt(const Json& j, int& out, std::string& why) {
+  int64_t v = 0;
+  if (!ToInt64(j, v, why)) return false;
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    return why = std::to_string(v) + " is out of range for an int", false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ToDouble(const Json& j, double& out, std::string& why) {
+  if (!j.is_number()) return why = "expected a number, got " + Describe(j), false;
+  out = j.get<double>();
+  return true;
+}
+
+bool ToFloat(const Json& j, float& out, std::string& why) {
+  double d = 0;
+  if (!ToDouble(j, d, why)) return false;
+  if (std::fabs(d) > static_cast<double>(FLT_MAX))
+    return why = j.dump() + " is out of range for a float", false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool ToString(const Json& j, std::string& out, std::string& why) {
+  if (!j.is_string()) return why = "expected a string, got " + Describe(j), false;
+  out = j.get<std::string>();
+  return true;
+}
+
+bool ToFloats(const Json& j, float* out, size_t n, std::string& why) {
+  static const char* shapes[] = {"", "", "[x, y]", "[x, y, z]", "[x, y, z, w]"};
+  if (!j.is_array() || j.size() != n)
+    return why = std::string("expected ") + shapes[n] + ", got " +
+                 (j.is_array() ? "an array of " + std::to_string(j.size()) : Describe(j)),
+           false;
+  for (size_t i = 0; i < n; ++i) {
+    std::string inner;
+    if (!ToFloat(j[i], out[i], inner)) return why = "element " + std::to_string(i) + ": " + inner, false;
+  }
+  return true;
+}
+
+bool ToVector2(const Json& j, Vector2& out, std::string& why) {
+  float f[2];
+  if (!ToFloats(j, f, 2, why)) return false;
+  out = Vector2(f[0], f[1]);
+  return true;
+}
+bool ToVector3(const Json& j, Vector3& out, std::string& why) {
+  float f[3];
+  if (!ToFloats(j, f, 3, why)) return false;
+  out = Vector3(f[0], f[1], f[2]);
+  return true;
+}
+bool ToVector4(const Json& j, Vector4& out, std::string& why) {
+  float f[4];
+  if (!ToFloats(j, f, 4, why)) return false;
+  out = Vector4(f[0], f[1], f[2], f[3]);
+  return true;
+}
+
+bool ToQuaternion(const Json& j, Quaternion& out, std::string& why) {
+  if (j.is_array()) {
+    float f[3];
+    if (!ToFloats(j, f, 3, why)) return why = "Euler angles: " + why, false;
+    out = Quaternion::Euler(f[0], f[1], f[2]);
+    return true;
+  }
+  if (j.is_object()) {
+    float f[4];
+    const char* keys[] = {"x", "y", "z", "w"};
+    if (j.size() != 4) return why = "a quaternion needs exactly x, y, z and w", false;
+    for (int i = 0; i < 4; ++i) {
+      auto it = j.find(keys[i]);
+      if (it == j.end()) return why = "a quaternion needs exactly x, y, z and w", false;
+      std::string inner;
+      if (!ToFloat(*it, f[i], inner)) return why = std::string(keys[i]) + ": " + inner, false;
+    }
+    Quaternion q(f[0], f[1], f[2], f[3]);
+    float lengthSq = Quaternion::Dot(q, q);
+    if (lengthSq < 1e-12f) return why = "a quaternion of zero length is not a rotation", false;
+    // Unit input is kept bit for bit, so dumped rotations read back unchanged.
+    out = std::fabs(lengthSq - 1.f) > 1e-6f ? q.normalized() : q;
+    return true;
+  }
+  return why = "expected Euler angles [x, y, z] or {\"x\", \"y\", \"z\", \"w\"}, got " + Describe(j), false;
+}
+
+bool ToColor(const Json& j, Color& out, std::string& why) {
+  if (j.is_string()) {
+    Color c;
+    if (!ColorUtility::TryParseHtmlString(j.get<std::string>(), c))
+      return why = "not a colour: " + j.dump() + " (use \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])", false;
+    out = c;
+    return true;
+  }
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float f[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+      std::string inner;
+      if (!ToFloat(j[i], f[i], inner)) return why = "element " + std::to_string(i) + ": " + inner, false;
+    }
+    out = Color(f[0], f[1], f[2], f[3]);
+    return true;
+  }
+  return why = "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got " + Describe(j), false;
+}
+
+bool ToResourcePath(const Json& j, ResourcePath& out, std::string& why) {
+  if (j.is_null()) {
+    out = {};
+    return true;
+  }
+  if (!j.is_string()) return why = "expected a resource path string, got " + Describe(j), false;
+  std::string p = j.get<std::string>();
+  if (!p.empty()) {
+    if (!Resources::IsSafePath(p))
+      return why = "resource path " + Quote(p) + " is not a relative path inside the resources folder", false;
+    if (!Resources::Exists(p)) return why = "no resource " + Quote(p), false;
+  }
+  out.path = std::move(p);
+  return true;
+}
+
+// ------------------------------------------------------------ field loader
+
+struct LoadContext {
+  std::string file;
+  TemplateError* error = nullptr;
+  bool failed = false;
+  bool allowRefs = true;
+
+  bool Fail(std::string pointer, std::string message) {
+    if (failed) return false;
+    failed = true;
+    error->file = file;
+    error->path = std::move(pointer);
+    error->message = std::move(message);
+    error->via.clear();
+    return false;
+  }
+};
+
+// Walks a component's (or settings struct's) Fields() against one JSON
+// object: converts and checks every present value, writes it into the
+// visited object (so arrays and nested structs have their elements) and
+// records it in a FieldList for instantiation.
+class JsonFieldLoader final : public FieldVisitor {
+ public:
+  JsonFieldLoader(LoadContext& ctx, const Json& object, std::string pointer, FieldList& out,
+                  std::vector<std::string_view> reserved = {})
+      : _ctx(ctx), _reserved(std::move(reserved)) {
+    _frames.push_back(Frame{&object, std::move(pointer), &out, false, 0, {}});
+  }
+
+  // After Fields(): refuses every key of the object that no field claimed.
+  void CheckUnknownKeys(std::string_view owner) { CheckFrame(_frames.front(), owner, true); }
+
+  void Visit(std::string_view n, bool& v) override { Scalar(n, v, ToBool); }
+  void Visit(std::string_view n, int& v) override { Scalar(n, v, ToInt); }
+  void Visit(std::string_view n, int64_t& v) override { Scalar(n, v, ToInt64); }
+  void Visit(std::string_view n, float& v) override { Scalar(n, v, ToFloat); }
+  void Visit(std::string_view n, double& v) override { Scalar(n, v, ToDouble); }
+  void Visit(std::string_view n, std::string& v) override { Scalar(n, v, ToString); }
+  void Visit(std::string_view n, Vector2& v) override { Scalar(n, v, ToVector2); }
+  void Visit(std::string_view n, Vector3& v) override { Scalar(n, v, ToVector3); }
+  void Visit(std::string_view n, Vector4& v) override { Scalar(n, v, ToVector4); }
+  void Visit(std::string_view n, Quaternion& v) override { Scalar(n, v, ToQuaternion); }
+  void Visit(std::string_view n, Color& v) override { Scalar(n, v, ToColor); }
+  void Visit(std::string_view n, ResourcePath& v) override { Scalar(n, v, ToResourcePath); }
+
+  void VisitEnum(std::string_view n, const EnumInfo& info, int64_t& value) override {
+    if (_ctx.failed) return;
+    std::string ptr;
+    const Json* j = Lookup(n, ptr);
+    if (!j) return;
+    int64_t v = 0;
+    if (j->is_string()) {
+      const std::string& s = j->get_ref<const std::string&>();
+      bool found = false;
+      for (auto& m : info.members)
+        if (m.name == s) {
+          v = m.value;
+          found = true;
+          break;
+        }
+      if (!found) {
+        std::vector<std::string> names;
+        for (auto& m : info.members) names.push_back(m.name);
+        _ctx.Fail(ptr, Quote(s) + " is not a member of " + info.typeName + " (" + JoinNames(names) + ")");
+        return;
+      }
+    } else {
+      std::string why;
+      if (!ToInt64(*j, v, why)) {
+        _ctx.Fail(ptr, "expected a member name of " + info.typeName + " or an integer, got " + Describe(*j));
+        return;
+      }
+    }
+    value = v;
+    Emit(n, EnumValue{v, &info});
+  }
+
+  void VisitRef(std::string_view n, RefSlot& ref) override {
+    if (_ctx.failed) return;
+    std::string ptr;
+    const Json* j = Lookup(n, ptr);
+    if (!j) return;
+    if (!_ctx.allowRefs) {
+      _ctx.Fail(ptr, "references need a template (this file has no objects to point at)");
+      return;
+    }
+    RefValue r;
+    r.pointer = ptr;
+    if (j->is_null()) {
+      ref.Assign(nullptr);
+    } else if (j->is_string()) {
+      r.index = RefValue::kPending;
+      r.path = j->get<std::string>();
+    } else {
+      _ctx.Fail(ptr, "expected a path string or null for a reference to " + std::string(ref.TypeName()) +
+                         ", got " + Describe(*j));
+      return;
+    }
+    Emit(n, std::move(r));
+  }
+
+  void VisitArray(std::string_view n, ArrayAccess& array) override {
+    if (_ctx.failed) return;
+    std::string ptr;
+    const Json* j = Lookup(n, ptr);
+    if (!j) return;
+    if (!j->is_array()) {
+      _ctx.Fail(ptr, "expected an array, got " + Describe(*j));
+      return;
+    }
+    if (!Deeper(ptr)) return;
+    array.Resize(j->size());
+    FieldList& items = Emit(n, ArrayValue{}).items;
+    items.reserve(j->size());
+    _frames.push_back(Frame{j, ptr, &items, true, 0, {}});
+    for (size_t i = 0; i < j->size() && !_ctx.failed; ++i) array.VisitElement(*this, i);
+    _frames.pop_back();
+  }
+
+  void VisitStruct(std::string_view n, StructAccess& fields) override {
+    if (_ctx.failed) return;
+    std::string ptr;
+    const Json* j = Lookup(n, ptr);
+    if (!j) return;
+    if (!j->is_object()) {
+      _ctx.Fail(ptr, "expected an object, got " + Describe(*j));
+      return;
+    }
+    if (!Deeper(ptr)) return;
+    FieldList& inner = Emit(n, StructValue{}).fields;
+    _frames.push_back(Frame{j, ptr, &inner, false, 0, {}});
+    fields.VisitFields(*this);
+    if (!_ctx.failed) CheckFrame(_frames.back(), n, false);
+    _frames.pop_back();
+  }
+
+ private:
+  struct Frame {
+    const Json* node;
+    std::string pointer;
+    FieldList* out;
+    bool array;
+    size_t next;
+    std::vector<std::string> seen;  // field names visited (objects)
+  };
+
+  bool Deeper(const std::string& ptr) {
+    if (_frames.size() < kMaxDepth) return true;
+    return _ctx.Fail(ptr, "nested too deeply");
+  }
+
+  const Json* Lookup(std::string_view name, std::string& ptr) {
+    Frame& f = _frames.back();
+    if (f.array) {
+      size_t i = f.next++;
+      if (i >= f.node->size()) return nullptr;
+      ptr = Child(f.pointer, i);
+      return &(*f.node)[i];
+    }
+    f.seen.emplace_back(name);
+    ptr = Child(f.pointer, name);
+    if (_frames.size() == 1)
+      for (auto r : _reserved)
+        if (r == name) {
+          _ctx.Fail(ptr, "the field name " + Quote(name) + " clashes with the component key of that name");
+          return nullptr;
+        }
+    auto it = f.node->find(std::string(name));
+    return it == f.node->end() ? nullptr : &*it;
+  }
+
+  template <class T>
+  T& Emit(std::string_view name, T value) {
+    Frame& f = _frames.back();
+    FieldEntry& e = f.out->emplace_back();
+    if (!f.array) e.name = name;
+    return e.value.emplace<T>(std::move(value));
+  }
+
+  template <class T, class Convert>
+  void Scalar(std::string_view name, T& field, Convert convert) {
+    if (_ctx.failed) return;
+    std::string ptr;
+    const Json* j = Lookup(name, ptr);
+    if (!j) return;
+    T v{};
+    std::string why;
+    if (!convert(*j, v, why)) {
+      _ctx.Fail(ptr, why);
+      return;
+    }
+    field = v;
+    Emit(name, std::move(v));
+  }
+
+  void CheckFrame(const Frame& f, std::string_view owner, bool root) {
+    if (_ctx.failed) return;
+    for (auto& [key, value] : f.node->items()) {
+      bool known = std::find(f.seen.begin(), f.seen.end(), key) != f.seen.end();
+      if (!known && root)
+        for (auto r : _reserved) known = known || r == key;
+      if (known) continue;
+      std::string list = f.seen.empty() ? "it has no fields" : "its fields: " + JoinNames(f.seen);
+      _ctx.Fail(Child(f.pointer, key),
+                "unknown field " + Quote(key) + " of " + std::string(owner) + " (" + list + ")");
+      return;
+    }
+  }
+
+  LoadContext& _ctx;
+  std::vector<std::string_view> _reserved;
+  std::vector<Frame> _frames;
+};
+
+// ------------------------------------------------------------ compiler
+
+const char* const kNestedKeys = "name, tag, layer, active, position, rotation, scale and overrides";
+
+class Compiler {
+ public:
+  Compiler(std::string file, TemplateError& error) {
+    _ctx.file = std::move(file);
+    _ctx.error = &error;
+  }
+
+  std::unique_ptr<TemplateModel> Compile(const Json& root) {
+    auto model = std::make_unique<TemplateModel>();
+    _m = model.get();
+    _m->file = _ctx.file;
+    if (!root.is_object())
+      return Fail("", "expected an object at the top level, got " + Describe(root)), nullptr;
+    if (root.contains("scene")) {
+      _m->scene = true;
+      const Json* objects = nullptr;
+      for (auto& [key, v] : root.items()) {
+        if (key == "scene") {
+          if (!v.is_boolean() || !v.get<bool>()) return Fail("/scene", "\"scene\" must be true"), nullptr;
+        } else if (key == "objects") {
+          if (!v.is_array())
+            return Fail("/objects", "expected an array of root objects, got " + Describe(v)), nullptr;
+          objects = &v;
+        } else {
+          return Fail(Child("", key),
+                      "unknown key " + Quote(key) + " (a scene has \"scene\" and \"objects\")"),
+                 nullptr;
+        }
+      }
+      if (objects)
+        for (size_t i = 0; i < objects->size(); ++i)
+          if (!Node((*objects)[i], Child("/objects", i), -1, 1)) return nullptr;
+    } else if (!Node(root, "", -1, 0)) {
+      return nullptr;
+    }
+    if (!ResolveRefs()) return nullptr;
+    return model;
+  }
+
+ private:
+  bool Fail(std::string pointer, std::string message) {
+    return _ctx.Fail(std::move(pointer), std::move(message));
+  }
+
+  bool Node(const Json& j, const std::string& ptr, int parent, int depth) {
+    if (depth > kMaxDepth) return Fail(ptr, "objects nested too deeply");
+    if (!j.is_object()) return Fail(ptr, "expected an object, got " + Describe(j));
+    if (j.contains("template")) return Nested(j, ptr, parent);
+    return Plain(j, ptr, parent, depth);
+  }
+
+  // 1: a property, applied; 0: not a property key; -1: a bad value.
+  int Property(const std::string& key, const Json& v, const std::string& ptr, ObjectDef& d) {
+    std::string why;
+    if (key == "name") {
+      if (!ToString(v, d.name, why)) return Fail(ptr, why), -1;
+      if (d.name.empty()) return Fail(ptr, "an object needs a non-empty name"), -1;
+    } else if (key == "tag") {
+      std::string tag;
+      if (!ToString(v, tag, why)) return Fail(ptr, why), -1;
+      if (!Tags::IsKnown(tag)) return Fail(ptr, "unknown tag " + Quote(tag)), -1;
+      d.tag = std::move(tag);
+    } else if (key == "layer") {
+      if (v.is_string()) {
+        int layer = LayerMask::NameToLayer(v.get<std::string>());
+        if (layer < 0) return Fail(ptr, "unknown layer " + v.dump()), -1;
+        d.layer = layer;
+      } else {
+        int layer = 0;
+        if (!ToInt(v, layer, why))
+          return Fail(ptr, "expected a layer name or number, got " + Describe(v)), -1;
+        if (layer < 0 || layer >= Layers::Count)
+          return Fail(ptr, "layer " + std::to_string(layer) + " is outside 0..31"), -1;
+        d.layer = layer;
+      }
+    } else if (key == "active") {
+      if (!ToBool(v, d.active, why)) return Fail(ptr, why), -1;
+    } else if (key == "position") {
+      if (!ToVector3(v, d.position, why)) return Fail(ptr, why), -1;
+    } else if (key == "rotation") {
+      if (!ToQuaternion(v, d.rotation, why)) return Fail(ptr, why), -1;
+    } else if (key == "scale") {
+      if (!ToVector3(v, d.scale, why)) return Fail(ptr, why), -1;
+    } else {
+      return 0;
+    }
+    return 1;
+  }
+
+  bool Plain(const Json& j, const std::string& ptr, int parent, int depth) {
+    if (!j.contains("name")) return Fail(ptr, "an object needs a \"name\"");
+    const int index = static_cast<int>(_m->objects.size());
+    _m->objects.emplace_back().parent = parent;
+    _m->objects[index].firstComponent = static_cast<int>(_m->components.size());
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    for (auto& [key, v] : j.items()) {
+      if (key == "components") {
+        components = &v;
+        continue;
+      }
+      if (key == "children") {
+        children = &v;
+        continue;
+      }
+      int r = Property(key, v, Child(ptr, key), _m->objects[index]);
+      if (r < 0) return false;
+      if (r == 0) {
+        if (key == "overrides")
+          return Fail(Child(ptr, key), "\"overrides\" belong to a nested template (\"template\")");
+        return Fail(Child(ptr, key), "unknown key " + Quote(key));
+      }
+    }
+    if (components) {
+      std::string cptr = Child(ptr, "components");
+      if (!components->is_array())
+        return Fail(cptr, "expected an array of components, got " + Describe(*components));
+      for (size_t i = 0; i < components->size(); ++i)
+        if (!CompileComponent((*components)[i], Child(cptr, i), index)) return false;
+    }
+    if (children) {
+      std::string cptr = Child(ptr, "children");
+      if (!children->is_array())
+        return Fail(cptr, "expected an array of objects, got " + Describe(*children));
+      for (size_t i = 0; i < children->size(); ++i)
+        if (!Node((*children)[i], Child(cptr, i), index, depth + 1)) return false;
+    }
+    _m->objects[index].end = static_cast<int>(_m->objects.size());
+    return true;
+  }
+
+  // Loads `body` into a fresh component of the given factory as one patch.
+  std::shared_ptr<FieldList> LoadFields(ComponentRegistry::Factory factory, std::string_view type,
+                                        const Json& body, const std::string& ptr,
+                                        std::vector<std::string_view> reserved) {
+    auto list = std::make_shared<FieldList>();
+    std::unique_ptr<zr::Component> prototype = factory();  // never attached: only its Fields() run
+    if (!prototype) return Fail(ptr, "the factory of " + std::string(type) + " made nothing"), nullptr;
+    JsonFieldLoader loader(_ctx, body, ptr, *list, std::move(reserved));
+    prototype->Fields(loader);
+    loader.CheckUnknownKeys(type);
+    if (_ctx.failed) return nullptr;
+    _own.push_back(list);
+    return list;
+  }
+
+  bool CompileComponent(const Json& j, const std::string& ptr, int object) {
+    if (!j.is_object()) return Fail(ptr, "expected a component object, got " + Describe(j));
+    auto typeIt = j.find("type");
+    if (typeIt == j.end()) return Fail(ptr, "a component needs a \"type\"");
+    if (!typeIt->is_string())
+      return Fail(Child(ptr, "type"), "expected a type name, got " + Describe(*typeIt));
+    const std::string type = typeIt->get<std::string>();
+    ComponentRegistry::Factory factory = ComponentRegistry::Instance().Find(type);
+    if (!factory) return Fail(Child(ptr, "type"), "unknown component type " + Quote(type));
+    ComponentDef def;
+    def.type = type;
+    def.factory = factory;
+    if (auto it = j.find("enabled"); it != j.end()) {
+      std::string why;
+      if (!ToBool(*it, def.enabled, why)) return Fail(Child(ptr, "enabled"), why);
+    }
+    auto list = LoadFields(factory, type, j, ptr, {"type", "enabled"});
+    if (!list) return false;
+    def.patches.push_back(FieldPatch{list, 0});
+    _m->components.push_back(std::move(def));
+    _m->objects[object].componentCount++;
+    return true;
+  }
+
+  bool Nested(const Json& j, const std::string& ptr, int parent) {
+    const std::string tptr = Child(ptr, "template");
+    const Json& tv = j["template"];
+    if (!tv.is_string()) return Fail(tptr, "expected a template path, got " + Describe(tv));
+    const std::string path = tv.get<std::string>();
+    TemplateError nestedError;
+    std::shared_ptr<const Template> sub = detail::LoadTemplateQuiet(path, nestedError);
+    if (!sub) {
+      if (nestedError.file.empty()) return Fail(tptr, nestedError.message);
+      // The failing file says what is wrong; this file says where it was used.
+      _ctx.failed = true;
+      *_ctx.error = std::move(nestedError);
+      _ctx.error->via = _ctx.file + ": " + tptr;
+      return false;
+    }
+    const TemplateModel& sm = sub->model();
+    if (sm.scene) return Fail(tptr, Quote(path) + " is a scene, not a template");
+    if (sm.objects.empty()) return Fail(tptr, Quote(path) + " has no objects");
+
+    const int offset = static_cast<int>(_m->objects.size());
+    const int compOffset = static_cast<int>(_m->components.size());
+    for (const ObjectDef& o : sm.objects) {
+      ObjectDef& c = _m->objects.emplace_back(o);
+      c.parent = o.parent < 0 ? parent : o.parent + offset;
+      c.end = o.end + offset;
+      c.firstComponent = o.firstComponent + compOffset;
+    }
+    for (const ComponentDef& cd : sm.components) {
+      ComponentDef& c = _m->components.emplace_back(cd);
+      for (auto& p : c.patches) p.refBase += offset;
+    }
+
+    const Json* overrides = nullptr;
+    for (auto& [key, v] : j.items()) {
+      if (key == "template") continue;
+      if (key == "overrides") {
+        overrides = &v;
+        continue;
+      }
+      int r = Property(key, v, Child(ptr, key), _m->objects[offset]);
+      if (r < 0) return false;
+      if (r == 0)
+        return Fail(Child(ptr, key),
+                    "unknown key " + Quote(key) + " (a nested template takes " + kNestedKeys + ")");
+    }
+    if (overrides) return Overrides(*overrides, Child(ptr, "overrides"), offset, path);
+    return true;
+  }
+
+  bool Overrides(const Json& j, const std::string& ptr, int nestedRoot, const std::string& templatePath) {
+    if (!j.is_object()) return Fail(ptr, "expected an object of paths, got " + Describe(j));
+    for (auto& [path, body] : j.items()) {
+      const std::string bptr = Child(ptr, path);
+      std::string why;
+      int target = FindPath(path, nestedRoot, why);
+      if (target < 0) return Fail(bptr, why + " in " + Quote(templatePath));
+      if (!body.is_object()) return Fail(bptr, "expected an object of changes, got " + Describe(body));
+      for (auto& [key, v] : body.items()) {
+        const std::string kptr = Child(bptr, key);
+        int r = Property(key, v, kptr, _m->objects[target]);
+        if (r < 0) return false;
+        if (r > 0) continue;
+        ComponentRegistry::Factory factory = ComponentRegistry::Instance().Find(key);
+        if (!factory) return Fail(kptr, "unknown key or component type " + Quote(key));
+        const ObjectDef& o = _m->objects[target];
+        ComponentDef* def = nullptr;
+        for (int c = o.firstComponent; c < o.firstComponent + o.componentCount && !def; ++c)
+          if (_m->components[c].type == key) def = &_m->components[c];
+        if (!def) return Fail(kptr, Quote(o.name) + " has no " + key + " component");
+        if (!v.is_object()) return Fail(kptr, "expected an object of fields, got " + Describe(v));
+        if (auto it = v.find("enabled"); it != v.end())
+          if (!ToBool(*it, def->enabled, why)) return Fail(Child(kptr, "enabled"), why);
+        auto list = LoadFields(factory, key, v, kptr, {"enabled"});
+        if (!list) return false;
+        def->patches.push_back(FieldPatch{list, 0});
+      }
+    }
+    return true;
+  }
+
+  // Index of the object at `path` from `base` (-1: the scene's roots), or -1
+  // with the reason.
+  int FindPath(std::string_view path, int base, std::string& why) const {
+    std::string_view p = path;
+    if (p.empty() || p == ".") {
+      if (base < 0) why = "a reference in a scene starts with a root object's name";
+      return base;
+    }
+    if (p.starts_with("./")) p.remove_prefix(2);
+    int current = base;
+    const auto& objs = _m->objects;
+    while (!p.empty()) {
+      size_t slash = p.find('/');
+      std::string_view segment = p.substr(0, slash);
+      p = slash == std::string_view::npos ? std::string_view{} : p.substr(slash + 1);
+      if (segment.empty()) {
+        why = "empty name in path " + Quote(path);
+        return -1;
+      }
+      int first = current < 0 ? 0 : current + 1;
+      int stop = current < 0 ? static_cast<int>(objs.size()) : objs[current].end;
+      int found = -1, count = 0;
+      for (int i = first; i < stop; i = objs[i].end)
+        if (objs[i].name == segment) {
+          if (found < 0) found = i;
+          ++count;
+        }
+      if (count == 0) {
+        why = "no object at path " + Quote(path);
+        return -1;
+      }
+      if (count > 1) {
+        why = "path " + Quote(path) + " is ambiguous: " + std::to_string(count) + " objects are named " +
+              Quote(segment);
+        return -1;
+      }
+      current = found;
+    }
+    return current;
+  }
+
+  bool ResolveList(FieldList& list) {
+    for (FieldEntry& e : list) {
+      if (auto* r = std::get_if<RefValue>(&e.value)) {
+        if (r->index != RefValue::kPending) continue;
+        std::string why;
+        int target = FindPath(r->path, _m->scene ? -1 : 0, why);
+        if (target < 0) return Fail(r->pointer, why);
+        r->index = target;
+        r->file = _ctx.file;
+      } else if (auto* a = std::get_if<ArrayValue>(&e.value)) {
+        if (!ResolveList(a->items)) return false;
+      } else if (auto* s = std::get_if<StructValue>(&e.value)) {
+        if (!ResolveList(s->fields)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool ResolveRefs() {
+    for (auto& list : _own)
+      if (!ResolveList(*list)) return false;
+    return true;
+  }
+
+  LoadContext _ctx;
+  TemplateModel* _m = nullptr;
+  std::vector<std::shared_ptr<FieldList>> _own;  // lists written in this file (refs to resolve)
+};
+
+bool ParseJson(std::string_view text, const std::string& file, Json& out, TemplateError& error) {
+  try {
+    out = Json::parse(text.begin(), text.end(), nullptr, true, true);
+    return true;
+  } catch (const std::exception& e) {
+    std::string what = e.what();
+    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
+      what = what.substr(close + 2);
+    error = TemplateError{file, "", "invalid JSON: " + what, ""};
+    return false;
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+std::shared_ptr<const Template> CompileTemplate(std::string_view jsonText, std::string file,
+                                                TemplateError& error) {
+  error = {};
+  Json root;
+  if (!ParseJson(jsonText, file, root, error)) return nullptr;
+  try {
+    Compiler compiler(file, error);
+    auto model = compiler.Compile(root);
+    if (!model) return nullptr;
+    return Template::FromModel(std::move(model));
+  } catch (const std::exception& e) {
+    // Nothing here should throw; a throwing component constructor or Fields() must not take the game down.
+    error = TemplateError{file, "", std::string("could not be loaded: ") + e.what(), ""};
+    return nullptr;
+  }
+}
+
+bool LoadFieldsFromJson(std::string_view jsonText, const std::string& file, StructAccess& fields,
+                        TemplateError& error) {
+  error = {};
+  Json root;
+  if (!ParseJson(jsonText, file, root, error)) return false;
+  if (!root.is_object()) {
+    error = TemplateError{file, "", "expected an object at the top level, got " + Describe(root), ""};
+    return false;
+  }
+  try {
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.error = &error;
+    ctx.allowRefs = false;
+    FieldList ignored;
+    JsonFieldLoader loader(ctx, root, "", ignored);
+    fields.VisitFields(loader);
+    loader.CheckUnknownKeys("the settings");
+    return !ctx.failed;
+  } catch (const std::exception& e) {
+    error = TemplateError{file, "", std::string("could not be loaded: ") + e.what(), ""};
+    return false;
+  }
+}
+
+}  // namespace detail
+}  // namespace zr

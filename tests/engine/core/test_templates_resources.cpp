@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Instantiate.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/platform/Log.h"
+#include "test_templates_types.h"
+
+namespace zr::test {
+namespace {
+
+SceneObject* At(SceneObject* root, std::string_view path) {
+  Transform* t = root->transform().Find(path);
+  return t ? &t->sceneObject() : nullptr;
+}
+
+struct QuietLog {
+  std::vector<std::string> lines;
+  QuietLog() {
+    Log::SetSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); });
+  }
+  ~QuietLog() { Log::SetSink({}); }
+};
+
+struct Tuning {
+  float gravity = -9.8f;
+  int lives = 3;
+  Mood mood = Mood::Calm;
+  Color flash = Color::white;
+  std::vector<Stats> levels;
+  std::string title = "ziprail";
+  void Fields(FieldVisitor& f) {
+    f("gravity", gravity);
+    f("lives", lives);
+    f("mood", mood);
+    f("flash", flash);
+    f("levels", levels);
+    f("title", title);
+  }
+};
+
+TEST_F(TemplatesTest, SettingsAssetsFillAPlainStructAndRefuseUnknownKeys) {
+  Tuning t;
+  ASSERT_TRUE(Resources::LoadAsset("Assets/Tuning", t));
+  EXPECT_EQ(t.gravity, -20.f);
+  EXPECT_EQ(t.lives, 5);
+  EXPECT_EQ(t.mood, Mood::Sleepy);
+  EXPECT_EQ(t.flash, Color::green);
+  ASSERT_EQ(t.levels.size(), 2u);
+  EXPECT_EQ(t.levels[0].hp, 1);
+  EXPECT_EQ(t.levels[1].marks, (std::vector<int>{7}));
+  EXPECT_EQ(t.title, "ziprail");
+
+  QuietLog log;
+  Tuning kept;
+  kept.lives = 8;
+  TemplateError error;
+  EXPECT_FALSE(Resources::LoadAsset("Assets/BadTuning", kept, &error));
+  EXPECT_EQ(error.ToString(),
+            "templates/Assets/BadTuning.json: /livez: unknown field \"livez\" of the settings "
+            "(its fields: gravity, lives, mood, flash, levels, title)");
+  // Untouched, though the good "gravity" came before the bad key.
+  EXPECT_EQ(kept.gravity, -9.8f);
+  EXPECT_EQ(kept.lives, 8);
+
+  EXPECT_FALSE(Resources::LoadAsset("Assets/Missing", kept, &error));
+  EXPECT_EQ(error.ToString(), "templates/Assets/Missing.json: no such settings file");
+  EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST_F(TemplatesTest, ResourcePathsNeverLeaveTheRoot) {
+  // This file is really there, reachable only by climbing out of the root and back in.
+  ASSERT_TRUE(std::filesystem::exists(TemplateFixtures() / "../templates/Parts/Hand.json"));
+  for (const char* path : {"../templates/Parts/Hand", "Parts/../../templates/Parts/Hand", "/etc/passwd", "..",
+                           "Parts\\Hand", ""}) {
+    SCOPED_TRACE(path);
+    QuietLog log;
+    Tuning t;
+    EXPECT_FALSE(Resources::IsSafePath(path));
+    EXPECT_FALSE(Resources::Exists(path));
+    EXPECT_EQ(Resources::LoadTemplate(path), nullptr);
+    EXPECT_FALSE(Resources::LoadText(path));
+    EXPECT_FALSE(Resources::LoadAsset(path, t));
+    EXPECT_EQ(Instantiate(std::string_view(path)), nullptr);
+    EXPECT_FALSE(log.lines.empty());
+  }
+  EXPECT_EQ(scene->rootCount(), 0);
+
+  EXPECT_TRUE(Resources::IsSafePath("Skins/Hand.L"));
+  EXPECT_TRUE(Resources::Exists("Parts/Hand"));
+  EXPECT_TRUE(Resources::Exists("bad/Notes.txt"));
+  EXPECT_TRUE(Resources::LoadTemplate("Parts/Hand.json"));
+  EXPECT_EQ(Resources::LoadText("bad/stage"),
+            std::optional<std::string>("[{ \"stage\": 1, \"name\": \"first\" }]\n"));
+  EXPECT_FALSE(Resources::Exists("Parts/Thumb"));
+  Resources::RegisterBuiltin("Meshes/Cube");
+  EXPECT_TRUE(Resources::Exists("Meshes/Cube"));
+}
+
+TEST_F(TemplatesTest, ScenesLoadFromTheScenesFolderThroughTheInstalledSource) {
+  auto& sm = engine->scenes();
+  Resources::InstallSceneSource(sm);
+  EXPECT_TRUE(sm.HasScene("Level"));
+  EXPECT_FALSE(sm.HasScene("Nope"));
+  EXPECT_FALSE(sm.HasScene("../Scenes/Level"));
+
+  sm.LoadScene("Level");
+  Frames(1);
+  Scene* level = sm.GetActiveScene();
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->name(), "Level");
+  auto roots = level->GetRootGameObjects();
+  ASSERT_EQ(roots.size(), 2u);
+  EXPECT_EQ(roots[0]->name(), "World");
+  EXPECT_EQ(roots[1]->name(), "Player");
+  Probe* p = roots[0]->GetComponent<Probe>();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->_self.get(), roots[0]);
+  EXPECT_EQ(p->_hand.get(), At(roots[1], "Finger"));  // a path across roots
+  EXPECT_EQ(AwakeLog(), (std::vector<std::string>{"World:Probe", "Player:Grip", "Finger:Grip"}));
+
+  auto empty = Template::Parse(R"({"scene": true})", "empty.json");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(BuildScene(*empty, sm.CreateScene("Blank")));
+
+  QuietLog log;
+  sm.LoadScene("Nope");
+  Frames(1);
+  EXPECT_EQ(sm.GetSceneByName("Nope"), nullptr);
+  EXPECT_FALSE(log.lines.empty());
+}
+
+}  // namespace
+}  // namespace zr::test

@@ -1,0 +1,105 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/CheckResources.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/EngineComponents.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Resources.h"
+#include "game/GameComponents.h"
+
+namespace zr {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class CheckProbe : public Component {
+  ZR_COMPONENT(CheckProbe)
+  Ref<SceneObject> _target;
+  Ref<CheckProbe> _peer;
+  void Fields(FieldVisitor& f) override {
+    f("_target", _target);
+    f("_peer", _peer);
+  }
+};
+
+fs::path SourceRoot() { return (fs::path(__FILE__).parent_path() / "../..").lexically_normal(); }
+
+std::string GameResources() {
+  const char* env = std::getenv("ZIPRAIL_RESOURCES");
+  return env && *env ? std::string(env) : (SourceRoot() / "resources").string();
+}
+
+std::string Lines(const ResourceCheck& report) {
+  std::string out;
+  for (auto& f : report.failures) out += f.ToString() + "\n";
+  return out;
+}
+
+TEST(CheckResources, TheGamesResourcesAllLoadAndInstantiate) {
+  RegisterEngineComponents(ComponentRegistry::Instance());
+  ziprail::RegisterGameComponents(ComponentRegistry::Instance());
+  const std::string rootBefore = Resources::Root();
+  ResourceCheck report = CheckResources(GameResources());
+  EXPECT_TRUE(report.failures.empty()) << Lines(report);
+  EXPECT_GE(report.files, 2);  // at least the start scene and its example template
+  EXPECT_EQ(Resources::Root(), rootBefore);
+}
+
+TEST(CheckResources, ReportsOneLinePerBadFileAndPassesGoodAndDataFiles) {
+  ComponentRegistry::Instance().Register<CheckProbe>();
+  ResourceCheck report = CheckResources((SourceRoot() / "tests/data/templates/bad").string());
+  // Good.json and the data file stage.json pass; Notes.txt is not a .json file.
+  EXPECT_EQ(report.files, 7);
+  struct Expected {
+    const char* file;
+    const char* path;
+    const char* message;
+    const char* via;
+  };
+  const Expected expected[] = {
+      {"bad/BrokenJson.json", "", "invalid JSON", ""},
+      {"bad/UnknownType.json", "/components/0/type", "unknown component type \"Missing\"",
+       "bad/Nests.json: /children/0/template"},
+      {"bad/Scenes/Broken.json", "/objects/0/components/0/_target", "no object at path \"Nope\"", ""},
+      {"bad/UnknownType.json", "/components/0/type", "unknown component type \"Missing\"", ""},
+      // Only a live copy shows this one: the path resolves, the object lacks the type.
+      {"bad/WrongRefType.json", "/components/0/_peer", "\"Child\" has no CheckProbe", ""},
+  };
+  ASSERT_EQ(report.failures.size(), std::size(expected)) << Lines(report);
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const TemplateError& f = report.failures[i];
+    EXPECT_EQ(f.file, expected[i].file);
+    EXPECT_EQ(f.path, expected[i].path);
+    EXPECT_THAT(f.message, HasSubstr(expected[i].message));
+    EXPECT_EQ(f.via, expected[i].via);
+  }
+}
+
+TEST(CheckResources, ClassifiesFilesByTheirTopLevel) {
+  EXPECT_EQ(ClassifyResourceFile(R"({"scene": true, "objects": []})"), ResourceFileKind::Scene);
+  EXPECT_EQ(ClassifyResourceFile(R"({"name": "A", "children": []})"), ResourceFileKind::Template);
+  EXPECT_EQ(ClassifyResourceFile(R"({"template": "A"})"), ResourceFileKind::Template);
+  // A misspelt key does not hide a template that has any other object key.
+  EXPECT_EQ(ClassifyResourceFile(R"({"name": "A", "position": [0,0,0], "componets": []})"),
+            ResourceFileKind::Template);
+  EXPECT_EQ(ClassifyResourceFile(R"([{"stage": 1}])"), ResourceFileKind::Data);
+  EXPECT_EQ(ClassifyResourceFile(R"({"_FovScale": 1.2, "name": "config"})"), ResourceFileKind::Data);
+  EXPECT_EQ(ClassifyResourceFile("not json"), ResourceFileKind::Data);
+}
+
+TEST(CheckResources, AMissingFolderIsAFailure) {
+  ResourceCheck report = CheckResources((SourceRoot() / "tests/data/templates/no_such_folder").string());
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(report.failures[0].message, "no such folder");
+}
+
+}  // namespace
+}  // namespace zr

@@ -93,6 +93,29 @@ class FieldVisitor {
   void operator()(std::string_view name, T& value);
 };
 
+// For visitors that treat every plain value alike: routes each scalar Visit
+// overload to `Derived::VisitValue(name, T&)`, so the overload list is written
+// once. Enums, refs, arrays and structs keep their own hooks.
+template <class Derived>
+class ValueFieldVisitor : public FieldVisitor {
+ public:
+  void Visit(std::string_view n, bool& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, int& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, int64_t& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, float& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, double& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, std::string& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, Vector2& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, Vector3& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, Vector4& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, Quaternion& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, Color& v) override { Self().VisitValue(n, v); }
+  void Visit(std::string_view n, ResourcePath& v) override { Self().VisitValue(n, v); }
+
+ private:
+  Derived& Self() { return static_cast<Derived&>(*this); }
+};
+
 namespace detail {
 
 template <class T>

@@ -14,8 +14,14 @@ namespace {
 
 // Writes a compiled FieldList into a live component. Lists are in the order
 // Fields() visits, so each visit normally takes the next entry.
-class FieldApplier final : public FieldVisitor {
+class FieldApplier final : public ValueFieldVisitor<FieldApplier> {
  public:
+  // Every plain value (see ValueFieldVisitor).
+  template <class T>
+  void VisitValue(std::string_view name, T& v) {
+    Put(name, v);
+  }
+
   FieldApplier(const std::vector<SceneObject*>& objects, TemplateError& error)
       : _objects(objects), _error(error) {}
 
@@ -28,18 +34,6 @@ class FieldApplier final : public FieldVisitor {
     return !_failed;
   }
 
-  void Visit(std::string_view n, bool& v) override { Put(n, v); }
-  void Visit(std::string_view n, int& v) override { Put(n, v); }
-  void Visit(std::string_view n, int64_t& v) override { Put(n, v); }
-  void Visit(std::string_view n, float& v) override { Put(n, v); }
-  void Visit(std::string_view n, double& v) override { Put(n, v); }
-  void Visit(std::string_view n, std::string& v) override { Put(n, v); }
-  void Visit(std::string_view n, Vector2& v) override { Put(n, v); }
-  void Visit(std::string_view n, Vector3& v) override { Put(n, v); }
-  void Visit(std::string_view n, Vector4& v) override { Put(n, v); }
-  void Visit(std::string_view n, Quaternion& v) override { Put(n, v); }
-  void Visit(std::string_view n, Color& v) override { Put(n, v); }
-  void Visit(std::string_view n, ResourcePath& v) override { Put(n, v); }
 
   void VisitEnum(std::string_view n, const EnumInfo&, int64_t& value) override {
     if (auto* e = Take<EnumValue>(n)) value = e->value;

@@ -14,22 +14,16 @@ using Json = nlohmann::ordered_json;
 using ObjectIndex = std::unordered_map<const SceneObject*, int>;
 
 // Reads every field of a live component into a FieldList.
-class FieldCapture final : public FieldVisitor {
+class FieldCapture final : public ValueFieldVisitor<FieldCapture> {
  public:
+  // Every plain value (see ValueFieldVisitor).
+  template <class T>
+  void VisitValue(std::string_view name, T& v) {
+    Emit(name, v);
+  }
+
   FieldCapture(const ObjectIndex& index, FieldList& out) : _index(index) { _frames.push_back({&out, false}); }
 
-  void Visit(std::string_view n, bool& v) override { Emit(n, v); }
-  void Visit(std::string_view n, int& v) override { Emit(n, v); }
-  void Visit(std::string_view n, int64_t& v) override { Emit(n, v); }
-  void Visit(std::string_view n, float& v) override { Emit(n, v); }
-  void Visit(std::string_view n, double& v) override { Emit(n, v); }
-  void Visit(std::string_view n, std::string& v) override { Emit(n, v); }
-  void Visit(std::string_view n, Vector2& v) override { Emit(n, v); }
-  void Visit(std::string_view n, Vector3& v) override { Emit(n, v); }
-  void Visit(std::string_view n, Vector4& v) override { Emit(n, v); }
-  void Visit(std::string_view n, Quaternion& v) override { Emit(n, v); }
-  void Visit(std::string_view n, Color& v) override { Emit(n, v); }
-  void Visit(std::string_view n, ResourcePath& v) override { Emit(n, v); }
   void VisitEnum(std::string_view n, const EnumInfo& info, int64_t& value) override {
     Emit(n, EnumValue{value, &info});
   }

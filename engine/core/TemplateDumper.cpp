@@ -63,9 +63,7 @@ class FieldCapture final : public ValueFieldVisitor<FieldCapture> {
   template <class T>
   T& Emit(std::string_view name, T value) {
     Frame& f = _frames.back();
-    FieldEntry& e = f.out->emplace_back();
-    if (!f.array) e.name = name;
-    return e.value.emplace<T>(std::move(value));
+    return AppendField(*f.out, f.array, name, std::move(value));
   }
 
   const ObjectIndex& _index;

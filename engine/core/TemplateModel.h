@@ -52,6 +52,14 @@ struct FieldEntry {
   FieldValue value;
 };
 
+// Appends one value to a field list; elements of an array go unnamed.
+template <class T>
+T& AppendField(FieldList& list, bool inArray, std::string_view name, T value) {
+  FieldEntry& e = list.emplace_back();
+  if (!inArray) e.name = name;
+  return e.value.emplace<T>(std::move(value));
+}
+
 // One set of field values for one component. refBase maps the list's object
 // indices (relative to the file it was written in) onto the whole copy.
 struct FieldPatch {

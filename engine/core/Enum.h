@@ -12,7 +12,7 @@
 //   ZR_ENUM(kHandleSpeed, int, Slow, Normal, Fast)              // namespace scope
 //   ZR_ENUM_IN_CLASS(kInGameStatus, int, Title, Playing = 3)    // inside a struct
 //
-// and ask zr::Enum for names, values and parsing. The member list is read
+// and ask zr::Enum for names, values and parsing (up to 128 members). The member list is read
 // once: names from the source text, values from the enum itself (explicit
 // values like `Normal = 3` are honoured).
 

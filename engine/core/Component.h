@@ -77,7 +77,6 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Engine;
-  friend class ComponentLifecycle;
 
   SceneObject* _owner = nullptr;
   bool _enabled = true;

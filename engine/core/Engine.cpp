@@ -242,7 +242,6 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   entry->state = std::make_shared<RoutineState>();
   entry->handle = routine.release();
   entry->handle.promise().state = entry->state;
-  entry->state->root = entry->handle;
   entry->state->leaf = entry->handle;
   RoutineHandle handle(entry->state);
 
@@ -335,67 +334,55 @@ void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 
 }  // namespace
 
+// Every destroyed component goes through three steps; for a subtree each step
+// runs for all its components before the next: disable, OnDestroy, release.
+void Engine::DisableForDestroy(Component& c) {
+  StopRoutinesOf(&c);
+  if (c._enableDelivered) {
+    c._enableDelivered = false;
+    c.OnDisable();
+  }
+}
+
+void Engine::ReleaseDestroyed(Component& c) {
+  StopRoutinesOf(&c);  // OnDestroy may have started one
+  c._disposables.Dispose();
+  UnregisterComponent(&c);
+  c.MarkDead();
+}
+
 void Engine::DestroyImmediate(Object* object) {
   if (!object || !object->life()->alive) return;
   if (auto* comp = dynamic_cast<Component*>(object)) {
     Ref<Component> alive(comp);
-    StopRoutinesOf(comp);
-    if (comp->_enableDelivered) {
-      comp->_enableDelivered = false;
-      comp->OnDisable();
-    }
+    DisableForDestroy(*comp);
+    if (alive && comp->_awoken) comp->OnDestroy();
     if (!alive) return;
-    if (comp->_awoken) comp->OnDestroy();
-    if (!alive) return;
-    comp->_disposables.Dispose();
-    UnregisterComponent(comp);
-    comp->MarkDead();
-    auto& list = comp->_owner->_components;
-    for (auto it = list.begin(); it != list.end(); ++it)
-      if (it->get() == comp) {
-        list.erase(it);
-        break;
-      }
+    ReleaseDestroyed(*comp);
+    std::erase_if(comp->_owner->_components, [comp](const std::unique_ptr<Component>& c) { return c.get() == comp; });
     return;
   }
   auto* so = dynamic_cast<SceneObject*>(object);
   if (!so || so->_beingDestroyed) return;
   std::vector<SceneObject*> subtree;
   CollectSubtree(*so, subtree);
-  for (auto* o : subtree) o->_beingDestroyed = true;
   std::vector<Ref<Component>> comps;
-  for (auto* o : subtree)
+  for (auto* o : subtree) {
+    o->_beingDestroyed = true;
     for (auto& c : o->_components) comps.emplace_back(c.get());
-
-  for (auto& r : comps) {
-    Component* c = r.get();
-    if (!c) continue;
-    StopRoutinesOf(c);
-    if (c->_enableDelivered) {
-      c->_enableDelivered = false;
-      c->OnDisable();
-    }
   }
-  for (auto& r : comps) {
-    Component* c = r.get();
-    if (!c) continue;
-    if (c->_awoken) c->OnDestroy();
-  }
-  for (auto& r : comps) {
-    Component* c = r.get();
-    if (!c) continue;
-    StopRoutinesOf(c);  // OnDestroy may have started one
-    c->_disposables.Dispose();
-    UnregisterComponent(c);
-    c->MarkDead();
-  }
+  for (auto& r : comps)
+    if (Component* c = r.get()) DisableForDestroy(*c);
+  for (auto& r : comps)
+    if (Component* c = r.get(); c && c->_awoken) c->OnDestroy();
+  for (auto& r : comps)
+    if (Component* c = r.get()) ReleaseDestroyed(*c);
   for (auto* o : subtree) {
     o->_disposables.Dispose();
     o->MarkDead();
   }
   // Free the subtree: release it from whoever owns it.
-  std::unique_ptr<SceneObject> owned = so->_transform.DetachFromParentOrScene();
-  owned.reset();
+  so->_transform.DetachFromParentOrScene().reset();
 }
 
 void Engine::ProcessDestroys() {

@@ -60,7 +60,9 @@ class Engine {
   int AddHook(FramePhase phase, std::function<void()> hook);
   void RemoveHook(int id);
 
-  // Deferred and immediate destruction of scene objects and components.
+  // Destruction of scene objects and components, at the end of the frame (or
+  // `delaySeconds` of game time later). DestroyImmediate is for tests, tools
+  // and scene unloads: a component must not free itself in its own callback.
   void Destroy(Object* object, float delaySeconds = 0.f);
   void DestroyImmediate(Object* object);
 
@@ -105,6 +107,8 @@ class Engine {
   void ForEachActiveComponent(void (*call)(Component&));
   void ResumeRoutines(bool endOfFrame);
   void ProcessDestroys();
+  void DisableForDestroy(Component& c);
+  void ReleaseDestroyed(Component& c);
   void CompactRegistry();
 
   Clock _clock;

@@ -20,7 +20,6 @@ struct RoutineWait {
 // nested routine it is awaiting).
 struct RoutineState {
   std::coroutine_handle<> leaf;  // the innermost suspended coroutine
-  std::coroutine_handle<> root;
   RoutineWait wait;
   bool done = false;
   bool running = false;

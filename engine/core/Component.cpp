@@ -7,7 +7,12 @@ namespace zr {
 
 Component::Component() = default;
 
-Component::~Component() = default;
+Component::~Component() {
+  // Normally the destroy steps have unregistered it already; a component added
+  // to an object while that object was being destroyed is freed with it.
+  if (_registryIndex >= 0)
+    if (Engine* engine = Engine::TryCurrent()) engine->UnregisterComponent(this);
+}
 
 Transform& Component::transform() const { return _owner->transform(); }
 

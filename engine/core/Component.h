@@ -83,6 +83,7 @@ class Component : public Object {
   bool _awoken = false;
   bool _started = false;
   bool _enableDelivered = false;  // OnEnable called without a matching OnDisable yet
+  bool _beingDestroyed = false;   // inside the destroy steps: no new lifecycle calls
   int _registryIndex = -1;
   CompositeDisposable _disposables;
 };

@@ -54,6 +54,10 @@ Engine::Engine()
 
 Engine::~Engine() {
   _shuttingDown = true;
+  // The teardown's callbacks (OnDisable, OnDestroy) act on this engine even
+  // when a newer one is current.
+  g_current = this;
+  Rx::SetScheduler(_timerScheduler.get());
   _scenes->Clear();
   _routines.clear();
   _destroyQueue.clear();
@@ -196,6 +200,8 @@ void Engine::StartPendingComponents() {
 }
 
 void Engine::QueueAwake(Component* c) {
+  // An earlier callback may have deactivated the object or begun destroying it.
+  if (c->_beingDestroyed || c->_owner->_beingDestroyed || !c->_owner->_activeInHierarchy) return;
   if (_batchDepth > 0) {
     _toAwake.push_back(c);
     return;
@@ -354,6 +360,9 @@ void Engine::ReleaseDestroyed(Component& c) {
 void Engine::DestroyImmediate(Object* object) {
   if (!object || !object->life()->alive) return;
   if (auto* comp = dynamic_cast<Component*>(object)) {
+    // Already on its way out, alone or with its object: that destroy finishes it.
+    if (comp->_beingDestroyed || comp->_owner->_beingDestroyed) return;
+    comp->_beingDestroyed = true;
     Ref<Component> alive(comp);
     DisableForDestroy(*comp);
     if (alive && comp->_awoken) comp->OnDestroy();
@@ -366,10 +375,21 @@ void Engine::DestroyImmediate(Object* object) {
   if (!so || so->_beingDestroyed) return;
   std::vector<SceneObject*> subtree;
   CollectSubtree(*so, subtree);
+  for (auto* o : subtree) {
+    // Part of it is being destroyed further up the stack (this call comes from
+    // one of its callbacks): freeing it now would pull it from under that destroy.
+    if (o->_beingDestroyed) {
+      Destroy(so);
+      return;
+    }
+  }
   std::vector<Ref<Component>> comps;
   for (auto* o : subtree) {
     o->_beingDestroyed = true;
-    for (auto& c : o->_components) comps.emplace_back(c.get());
+    for (auto& c : o->_components) {
+      c->_beingDestroyed = true;
+      comps.emplace_back(c.get());
+    }
   }
   for (auto& r : comps)
     if (Component* c = r.get()) DisableForDestroy(*c);

@@ -44,7 +44,8 @@ class Routine {
       bool await_ready() noexcept { return false; }
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
         auto& p = h.promise();
-        if (p.continuation) {
+        // A nested routine that ended by an exception ends its callers too.
+        if (p.continuation && !(p.state && p.state->done)) {
           if (p.state) p.state->leaf = p.continuation;
           return p.continuation;
         }

@@ -176,11 +176,14 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
 }
 
 void SceneManager::Unload(Scene* scene) {
-  auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == scene; });
-  if (it == _scenes.end()) return;
+  auto find = [&] { return std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == scene; }); };
+  if (find() == _scenes.end()) return;
   Engine& engine = Engine::Current();
   // Roots go last to first so sibling indexes stay valid while we destroy.
   while (!scene->_roots.empty()) engine.DestroyImmediate(scene->_roots.back().get());
+  // OnDestroy may have made a scene meanwhile.
+  auto it = find();
+  if (it == _scenes.end()) return;
   bool wasLoaded = scene->_loaded;
   scene->_loaded = false;
   auto owned = std::move(*it);
@@ -220,7 +223,8 @@ void SceneManager::ProcessPending() {
       std::vector<Scene*> doomed;
       for (auto& s : _scenes)
         if (s.get() != _keepAlive) doomed.push_back(s.get());
-      _active = nullptr;
+      // The active scene stays one of the doomed ones while they go, so that
+      // whatever their OnDestroy spawns goes with them.
       for (Scene* s : doomed) Unload(s);
     }
     Scene* scene = Build(p.name, p.mode);

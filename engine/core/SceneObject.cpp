@@ -23,6 +23,7 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
     raw->_scene = parent->_owner->_scene;
     parent->_children.push_back(std::move(owned));
     raw->_activeInHierarchy = parent->_owner->_activeInHierarchy;
+    raw->_beingDestroyed = parent->_owner->_beingDestroyed;  // goes with its dying parent
     return raw;
   }
   auto& scenes = Engine::Current().scenes();
@@ -88,7 +89,8 @@ void SceneObject::RefreshActiveInHierarchy() {
     Component* c = r.get();
     if (!c) continue;
     engine.StopRoutinesOf(c);
-    if (c->_enableDelivered) {
+    // An earlier OnDisable may have switched the object back on.
+    if (c->_enableDelivered && !c->isActiveAndEnabled()) {
       c->_enableDelivered = false;
       c->OnDisable();
     }

@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 
 namespace zr {
@@ -26,7 +28,10 @@ float Time::fixedTime() { return static_cast<float>(C().fixedTime); }
 float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Current().realtimeSinceStartup()); }
 long long Time::frameCount() { return C().frameCount; }
 float Time::timeScale() { return C().timeScale; }
-void Time::SetTimeScale(float scale) { C().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) {
+  // Negative, NaN or infinite scales would poison every clock: treat them as a pause.
+  C().timeScale = (scale >= 0 && std::isfinite(scale)) ? scale : 0;
+}
 float Time::maximumDeltaTime() { return C().maximumDeltaTime; }
 bool Time::inFixedTimeStep() { return C().inFixedStep; }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
 
 namespace zr {
 
@@ -72,7 +73,17 @@ Quaternion Transform::rotation() const {
 
 Vector3 Transform::lossyScale() const {
   if (!_parent) return _localScale;
-  return localToWorldMatrix().lossyScale();
+  // Lengths of the world axes, signed against rotation(): a mirrored ancestor
+  // shows up on the axis it mirrors, which is what keeps a reparented child's
+  // pose (the rotation chain never carries the mirroring).
+  const Matrix4x4& m = localToWorldMatrix();
+  const Quaternion r = rotation();
+  auto axis = [&](const Vector3& unit) {
+    Vector3 column = m.MultiplyVector(unit);
+    float length = column.magnitude();
+    return Vector3::Dot(column, r * unit) < 0.f ? -length : length;
+  };
+  return {axis(Vector3::right), axis(Vector3::up), axis(Vector3::forward)};
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -191,6 +202,12 @@ std::unique_ptr<SceneObject> Transform::DetachFromParentOrScene() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == _parent) return;
   if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+  // A hierarchy being destroyed keeps its shape until it is gone: nothing
+  // escapes it (it would outlive its own destroy) and nothing joins it.
+  if (_owner->_beingDestroyed || (parent && parent->_owner->_beingDestroyed)) {
+    Log::Warning("SetParent of \"" + _owner->name() + "\" refused: the hierarchy is being destroyed");
+    return;
+  }
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
@@ -226,7 +243,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-  while (!_children.empty()) _children.back()->_transform.SetParent(nullptr, true);
+  while (!_children.empty()) {
+    Transform& last = _children.back()->_transform;
+    last.SetParent(nullptr, true);
+    if (last._parent == this) return;  // refused: the hierarchy is being destroyed
+  }
 }
 
 }  // namespace zr

@@ -121,10 +121,12 @@ long long CurrentFrame();
 double CurrentTime();
 }  // namespace detail
 
-// Waits `seconds` of scaled game time (resumes on the first frame at or after it).
+// Waits `seconds` of scaled game time (resumes on the first frame at or after
+// it, and never in the frame that started the wait). A NaN wait would never be
+// over: it counts as no wait.
 struct WaitForSeconds {
   float seconds;
-  explicit WaitForSeconds(float s) : seconds(s) {}
+  explicit WaitForSeconds(float s) : seconds(s == s ? s : 0.f) {}
   bool await_ready() const noexcept { return false; }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) const {

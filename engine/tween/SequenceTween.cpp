@@ -9,7 +9,10 @@
 namespace zr {
 namespace {
 constexpr double kBeforeStart = -std::numeric_limits<double>::infinity();
-}
+// Same tolerance as a tween's own timeline: a frame sum a hair short of an
+// item's start counts as on it.
+constexpr double kEpsilon = 1e-5;
+}  // namespace
 
 SequenceTween::SequenceTween() : _lastLocal(kBeforeStart) { settings.ease = Ease::Linear; }
 
@@ -134,7 +137,9 @@ bool SequenceTween::Move(double from, double to, bool fireCallbacks) {
     } else if (!e.tween->killed()) {
       if (e.tween->TargetDead())
         e.tween->Kill(true);
-      else
+      else if (e.tween->started() || to + kEpsilon >= e.start)
+        // A tween not reached yet stays untouched: it reads its start values
+        // when the sequence gets to it, after the items before it have played.
         e.tween->GotoTimeline(to - e.start);
     }
     return !killed() && generation == _generation;

@@ -101,14 +101,26 @@ void Tween::GotoTimeline(double time) {
   if (full - time < kEpsilon) time = full;
   const double old = _timeline;
   // Nothing moved; a tween sitting at its end that is not complete yet (just
-  // restarted, zero length) still has to finish.
+  // restarted, zero length, or asked to complete by a callback of the move
+  // that got it there) still has to finish.
   if (_started && time == old && (_complete || time < full)) return;
+  // Already on show there (the move under way rendered it and is in its
+  // update callback): finish without rendering and updating again, which
+  // would call that callback again and again.
+  const bool shown = _shown && time == old;
   _timeline = time;
+  _shown = false;
 
-  const unsigned generation = _generation;
+  // A move that starts while another is under way (a callback jumped the
+  // tween) supersedes it: the outer one sees the new generation and stops.
+  const unsigned generation = ++_generation;
   auto interrupted = [&] { return _killed || generation != _generation; };
   auto fire = [&](const Callback& cb) {
-    if (cb) cb();
+    if (!cb) return true;
+    cb();
+    // A callback that destroyed the target at once: nothing more of this
+    // tween may run (its other callbacks capture what is gone).
+    if (TargetDead()) Kill(true);
     return !interrupted();
   };
 
@@ -144,8 +156,13 @@ void Tween::GotoTimeline(double time) {
     _completedLoops = completed;
   }
 
-  if (!Render(loop, position)) return;
-  if (!fire(settings.onUpdate)) return;
+  if (!shown) {
+    if (!Render(loop, position)) return;
+    _shown = true;
+    if (!fire(settings.onUpdate)) return;
+  } else {
+    _shown = true;
+  }
   if (_completedLoops < completed) {  // the last loop ended exactly here
     _completedLoops = completed;
     if (!fire(settings.onStepComplete)) return;
@@ -163,16 +180,15 @@ void Tween::GotoTimeline(double time) {
 
 void Tween::Goto(double time, bool andPlay) {
   if (_killed || _parent) return;
-  ++_generation;
   GotoTimeline(settings.delay + std::max(0.0, time));
   if (!_killed) _paused = !andPlay;
 }
 
 void Tween::Restart(bool includeDelay) {
   if (_killed || _parent) return;
-  ++_generation;
   _paused = false;
   _complete = false;
+  _shown = false;
   _completedLoops = 0;
   GotoTimeline(includeDelay ? 0.0 : settings.delay);
 }
@@ -183,7 +199,6 @@ void Tween::Complete() {
     Kill(true);
     return;
   }
-  ++_generation;
   // Endless loops end with the loop they are in.
   if (EffectiveLoops() < 0) settings.loops = _completedLoops + 1;
   GotoTimeline(FullDuration());

@@ -123,7 +123,9 @@ class Tween {
   bool _complete = false;
   bool _killed = false;
   bool _paused = false;
-  unsigned _generation = 0;  // bumped by every jump, so a callback that jumps stops the move it interrupted
+  // Bumped by every move and kill, so a callback that jumps stops the move it interrupted.
+  unsigned _generation = 0;
+  bool _shown = false;  // the values at _timeline are on show (rendered by the move under way or the last one)
   long long _createdFrame = 0;
   SequenceTween* _parent = nullptr;
 };

@@ -6,7 +6,8 @@
 
 namespace MardleLib::Extensions {
 
-// Waits waitTime seconds of scaled game time, then calls action once.
+// Waits waitTime seconds of scaled game time, then calls action once. No wait
+// (zero, negative or NaN) still resumes on the next frame, like any WaitForSeconds.
 zr::Routine DelayMethod(float waitTime, std::function<void()> action);
 
 // Calls action once, delay seconds of scaled game time from now, as a routine

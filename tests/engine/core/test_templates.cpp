@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Template.h"
 #include "engine/platform/Log.h"
+#include "support/LogCapture.h"
 #include "test_templates_types.h"
 
 namespace zr::test {
@@ -20,14 +21,6 @@ SceneObject* At(SceneObject* root, std::string_view path) {
   return t ? &t->sceneObject() : nullptr;
 }
 
-// Collects what reaches the log while alive.
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogCapture() {
-    Log::SetSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCapture() { Log::SetSink({}); }
-};
 
 TEST_F(TemplatesTest, CopiesAreIndependentAndRefsIntoADestroyedCopyReadNull) {
   auto rig = Resources::LoadTemplate("Rig");
@@ -306,8 +299,8 @@ TEST_F(TemplatesTest, BadTemplatesAreRefusedWithOneMessageNamingFileAndPath) {
     EXPECT_EQ(error.path, c.path);
     EXPECT_THAT(error.message, HasSubstr(c.message));
     EXPECT_EQ(error.via, c.via);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], error.ToString());
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0], error.ToString());
   }
   EXPECT_EQ(scene->rootCount(), 0);
 }
@@ -322,7 +315,7 @@ TEST_F(TemplatesTest, ACopyThatCannotBeCompletedLeavesNothingBehind) {
   LogCapture log;
   EXPECT_EQ(Instantiate(*t, nullptr, &error), nullptr);
   EXPECT_EQ(error.ToString(), "wrong.json: /components/0/_grip: \"Body/Empty\" has no Grip");
-  EXPECT_EQ(log.lines, (std::vector<std::string>{error.ToString()}));
+  EXPECT_EQ(log.Messages(), (std::vector<std::string>{error.ToString()}));
   EXPECT_EQ(scene->rootCount(), 0);
 
   SceneObject* holder = SceneObject::Create("Holder");

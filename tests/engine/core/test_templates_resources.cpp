@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/platform/Log.h"
+#include "support/LogCapture.h"
 #include "test_templates_types.h"
 
 namespace zr::test {
@@ -20,13 +21,6 @@ SceneObject* At(SceneObject* root, std::string_view path) {
   return t ? &t->sceneObject() : nullptr;
 }
 
-struct QuietLog {
-  std::vector<std::string> lines;
-  QuietLog() {
-    Log::SetSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); });
-  }
-  ~QuietLog() { Log::SetSink({}); }
-};
 
 struct Tuning {
   float gravity = -9.8f;
@@ -57,7 +51,7 @@ TEST_F(TemplatesTest, SettingsAssetsFillAPlainStructAndRefuseUnknownKeys) {
   EXPECT_EQ(t.levels[1].marks, (std::vector<int>{7}));
   EXPECT_EQ(t.title, "ziprail");
 
-  QuietLog log;
+  LogCapture log;
   Tuning kept;
   kept.lives = 8;
   TemplateError error;
@@ -71,7 +65,7 @@ TEST_F(TemplatesTest, SettingsAssetsFillAPlainStructAndRefuseUnknownKeys) {
 
   EXPECT_FALSE(Resources::LoadAsset("Assets/Missing", kept, &error));
   EXPECT_EQ(error.ToString(), "templates/Assets/Missing.json: no such settings file");
-  EXPECT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.Messages().size(), 2u);
 }
 
 TEST_F(TemplatesTest, ResourcePathsNeverLeaveTheRoot) {
@@ -80,7 +74,7 @@ TEST_F(TemplatesTest, ResourcePathsNeverLeaveTheRoot) {
   for (const char* path : {"../templates/Parts/Hand", "Parts/../../templates/Parts/Hand", "/etc/passwd", "..",
                            "Parts\\Hand", ""}) {
     SCOPED_TRACE(path);
-    QuietLog log;
+    LogCapture log;
     Tuning t;
     EXPECT_FALSE(Resources::IsSafePath(path));
     EXPECT_FALSE(Resources::Exists(path));
@@ -88,7 +82,7 @@ TEST_F(TemplatesTest, ResourcePathsNeverLeaveTheRoot) {
     EXPECT_FALSE(Resources::LoadText(path));
     EXPECT_FALSE(Resources::LoadAsset(path, t));
     EXPECT_EQ(Instantiate(std::string_view(path)), nullptr);
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.Messages().empty());
   }
   EXPECT_EQ(scene->rootCount(), 0);
 
@@ -129,11 +123,11 @@ TEST_F(TemplatesTest, ScenesLoadFromTheScenesFolderThroughTheInstalledSource) {
   ASSERT_TRUE(empty);
   EXPECT_TRUE(BuildScene(*empty, sm.CreateScene("Blank")));
 
-  QuietLog log;
+  LogCapture log;
   sm.LoadScene("Nope");
   Frames(1);
   EXPECT_EQ(sm.GetSceneByName("Nope"), nullptr);
-  EXPECT_FALSE(log.lines.empty());
+  EXPECT_FALSE(log.Messages().empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "support/LogCapture.h"
 
 namespace zr::test {
 
@@ -38,25 +39,6 @@ class ScopedEnv {
 
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
-};
-
-// Collects everything the log writes during its lifetime, then restores the log.
-class LogCapture {
- public:
-  LogCapture() {
-    Log::SetSink([this](LogLevel level, std::string_view message) { lines.emplace_back(level, std::string(message)); });
-  }
-  ~LogCapture() { Log::ResetForTests(); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::string Text() const {
-    std::string all;
-    for (const auto& line : lines) all += line.second + "\n";
-    return all;
-  }
-
-  std::vector<std::pair<LogLevel, std::string>> lines;
 };
 
 }  // namespace zr::test

@@ -8,6 +8,7 @@
 #include "game/util/Singleton.h"
 #include "game/util/SingletonComponent.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -40,17 +41,10 @@ class SingletonComponentTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Log::SetEnabled(true);
-    Log::SetSink([this](LogLevel level, std::string_view message) {
-      if (level == LogLevel::Error) errors.emplace_back(message);
-    });
     engine->scenes().RegisterScene("Next", [](Scene&) { SceneObject::Create("NextRoot"); });
   }
-  void TearDown() override {
-    Log::ResetForTests();
-    EngineTest::TearDown();
-  }
-  std::vector<std::string> errors;
+  std::vector<std::string> errors() const { return log.Messages(LogLevel::Error); }
+  test::LogCapture log{true};
 };
 
 TEST_F(SingletonComponentTest, SecondComponentIsRemovedWithAnErrorAndTheFirstSurvivesLoads) {
@@ -63,8 +57,8 @@ TEST_F(SingletonComponentTest, SecondComponentIsRemovedWithAnErrorAndTheFirstSur
   EXPECT_EQ(TestManager::I(), first);
   EXPECT_EQ(first->awakened, 1);
   EXPECT_EQ(second->awakened, 0);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0],
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0],
             "TestManagerは既に他のシーンオブジェクト(AudioRoot)にアタッチされているため、"
             "このコンポーネントを破棄しました。");
 
@@ -77,7 +71,7 @@ TEST_F(SingletonComponentTest, SecondComponentIsRemovedWithAnErrorAndTheFirstSur
   Frames(1);
   ASSERT_TRUE(firstRef);
   EXPECT_EQ(TestManager::I(), first);
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors().size(), 1u);
 }
 
 TEST_F(SingletonComponentTest, TheOneFoundFirstInSceneOrderStaysEvenIfTheOtherWakesFirst) {
@@ -90,8 +84,8 @@ TEST_F(SingletonComponentTest, TheOneFoundFirstInSceneOrderStaysEvenIfTheOtherWa
 
   EXPECT_EQ(TestManager::I(), foundFirst);
   EXPECT_EQ(foundFirst->awakened, 1);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("InFirstScene"), std::string::npos);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_NE(errors()[0].find("InFirstScene"), std::string::npos);
   Frames(1);
   EXPECT_FALSE(wakesFirstRef);
 }
@@ -107,7 +101,7 @@ TEST_F(SingletonComponentTest, NothingBeforeOneExistsAndInactiveOnesAreNotFound)
   parent->SetActive(true);  // wakes it
   EXPECT_EQ(TestManager::I(), manager);
   EXPECT_EQ(manager->awakened, 1);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(SingletonComponentTest, ADestroyedInstanceIsReplacedByTheNextOneFound) {
@@ -117,7 +111,7 @@ TEST_F(SingletonComponentTest, ADestroyedInstanceIsReplacedByTheNextOneFound) {
   EXPECT_EQ(TestManager::I(), nullptr);
   auto* next = SceneObject::Create("Next")->AddComponent<TestManager>();
   EXPECT_EQ(TestManager::I(), next);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/util/ListExtensions.h"
 #include "game/util/SingletonComponent.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 namespace mardle_edge {
 
@@ -108,14 +109,6 @@ class SingletonEdges : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Log::SetEnabled(true);
-    Log::SetSink([this](LogLevel level, std::string_view message) {
-      if (level == LogLevel::Error) errors.emplace_back(message);
-    });
-  }
-  void TearDown() override {
-    Log::ResetForTests();
-    EngineTest::TearDown();
   }
   void NewEngine() {
     engine.reset();
@@ -123,7 +116,8 @@ class SingletonEdges : public test::EngineTest {
     engine->SetFixedFrameTime(1.f / 60.f);
     scene = &engine->scenes().CreateScene("Fresh");
   }
-  std::vector<std::string> errors;
+  std::vector<std::string> errors() const { return log.Messages(LogLevel::Error); }
+  test::LogCapture log{true};
 };
 
 // A new engine (each test makes one) starts without the old engine's instance.
@@ -135,14 +129,14 @@ TEST_F(SingletonEdges, ANewEngineFindsItsOwnInstance) {
   auto* second = SceneObject::Create("Second")->AddComponent<Keeper>();
   EXPECT_EQ(Keeper::I(), second);
   EXPECT_EQ(second->awakened, 1);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(errors().empty());
   // Replaced the way tests do it: the new engine is made before the old one goes.
   engine = std::make_unique<Engine>();
   engine->scenes().CreateScene("Third");
   EXPECT_EQ(Keeper::I(), nullptr);
   auto* third = SceneObject::Create("Third")->AddComponent<Keeper>();
   EXPECT_EQ(Keeper::I(), third);
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(errors().empty());
 }
 
 // A scene that brings its own copy: the kept one stays, the newcomer goes.
@@ -158,7 +152,7 @@ TEST_F(SingletonEdges, ALoadedSceneWithAnotherCopyLosesIt) {
   ASSERT_TRUE(keptRef);
   EXPECT_EQ(Keeper::I(), kept);
   EXPECT_EQ(kept->awakened, 1);
-  EXPECT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors().size(), 3u);
   for (Scene* s : engine->scenes().AllLoadedScenes())
     for (SceneObject* root : s->GetRootGameObjects())
       if (root->name() == "Copy") {

@@ -81,7 +81,7 @@ ResourceCheck CheckResources(const std::string& root) {
   for (const std::string& rel : JsonFiles(root)) {
     ++out.files;
     const std::string path = rel.substr(0, rel.size() - 5);  // without ".json"
-    const std::string display = Resources::DisplayName(path);
+    const std::string display = Resources::DisplayName(rel, "");
     auto fail = [&](TemplateError e) {
       if (e.file.empty()) e.file = display;
       out.failures.push_back(std::move(e));
@@ -103,7 +103,8 @@ ResourceCheck CheckResources(const std::string& root) {
     if (kind == ResourceFileKind::Data) continue;
 
     TemplateError error;
-    auto t = detail::LoadTemplateQuiet(path, error);
+    // With its ".json": "A.json.json" is a file of its own, not resources/A.json.
+    auto t = detail::LoadTemplateQuiet(rel, error);
     if (!t) {
       fail(std::move(error));
       continue;

@@ -9,9 +9,12 @@ std::string_view Trim(std::string_view s) {
 }
 }  // namespace
 
-EnumInfo MakeEnumInfo(std::string_view typeName, std::string_view memberText, std::vector<int64_t> values) {
+EnumInfo MakeEnumInfo(std::string_view typeName, std::string_view memberText, std::vector<int64_t> values,
+                      int64_t minValue, int64_t maxValue) {
   EnumInfo info;
   info.typeName = std::string(typeName);
+  info.minValue = minValue;
+  info.maxValue = maxValue;
   size_t index = 0;
   while (!memberText.empty() && index < values.size()) {
     size_t comma = memberText.find(',');

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,8 @@ struct EnumMember {
 struct EnumInfo {
   std::string typeName;
   std::vector<EnumMember> members;  // declaration order
+  // What the enum's storage type can hold (values outside it would wrap).
+  int64_t minValue = INT64_MIN, maxValue = INT64_MAX;
 };
 
 namespace detail {
@@ -41,7 +45,20 @@ struct EnumValueSink {
   }
   constexpr operator int64_t() const { return static_cast<int64_t>(value); }
 };
-EnumInfo MakeEnumInfo(std::string_view typeName, std::string_view memberText, std::vector<int64_t> values);
+EnumInfo MakeEnumInfo(std::string_view typeName, std::string_view memberText, std::vector<int64_t> values,
+                      int64_t minValue, int64_t maxValue);
+// The storage range as int64 (an unsigned 64-bit storage is capped at INT64_MAX).
+template <class U>
+constexpr int64_t StorageMin() {
+  return static_cast<int64_t>(std::numeric_limits<U>::min());
+}
+template <class U>
+constexpr int64_t StorageMax() {
+  if constexpr (std::numeric_limits<U>::max() > static_cast<std::make_unsigned_t<int64_t>>(INT64_MAX))
+    return INT64_MAX;
+  else
+    return static_cast<int64_t>(std::numeric_limits<U>::max());
+}
 }  // namespace detail
 
 template <class E>
@@ -91,15 +108,16 @@ std::optional<E> Parse(std::string_view name) {
 
 #define ZR_ENUM_DETAIL_VALUE(E, x) static_cast<int64_t>((::zr::detail::EnumValueSink<E>)E::x),
 
-#define ZR_ENUM_DETAIL_INFO(Name, ...)                                                          \
-  static const ::zr::EnumInfo info = ::zr::detail::MakeEnumInfo(                               \
-      #Name, #__VA_ARGS__, std::vector<int64_t>{ZR_PP_FOR_EACH(ZR_ENUM_DETAIL_VALUE, Name, __VA_ARGS__)}); \
+#define ZR_ENUM_DETAIL_INFO(Name, Underlying, ...)                                                     \
+  static const ::zr::EnumInfo info = ::zr::detail::MakeEnumInfo(                                      \
+      #Name, #__VA_ARGS__, std::vector<int64_t>{ZR_PP_FOR_EACH(ZR_ENUM_DETAIL_VALUE, Name, __VA_ARGS__)}, \
+      ::zr::detail::StorageMin<Underlying>(), ::zr::detail::StorageMax<Underlying>());                  \
   return info;
 
 #define ZR_ENUM(Name, Underlying, ...)                              \
   enum class Name : Underlying { __VA_ARGS__ };                     \
-  inline const ::zr::EnumInfo& ZrEnumInfo(Name) { ZR_ENUM_DETAIL_INFO(Name, __VA_ARGS__) }
+  inline const ::zr::EnumInfo& ZrEnumInfo(Name) { ZR_ENUM_DETAIL_INFO(Name, Underlying, __VA_ARGS__) }
 
 #define ZR_ENUM_IN_CLASS(Name, Underlying, ...)                     \
   enum class Name : Underlying { __VA_ARGS__ };                     \
-  friend const ::zr::EnumInfo& ZrEnumInfo(Name) { ZR_ENUM_DETAIL_INFO(Name, __VA_ARGS__) }
+  friend const ::zr::EnumInfo& ZrEnumInfo(Name) { ZR_ENUM_DETAIL_INFO(Name, Underlying, __VA_ARGS__) }

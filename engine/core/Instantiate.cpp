@@ -65,6 +65,9 @@ class FieldApplier final : public ValueFieldVisitor<FieldApplier> {
   void VisitArray(std::string_view n, ArrayAccess& array) override {
     const ArrayValue* a = Take<ArrayValue>(n);
     if (!a) return;
+    // A written list replaces the whole vector: its elements start from
+    // their type's defaults, not from whatever the vector held before.
+    array.Resize(0);
     array.Resize(a->items.size());
     _frames.push_back(Frame{&a->items, 0, true});
     for (size_t i = 0; i < a->items.size() && !_failed; ++i) array.VisitElement(*this, i);
@@ -159,6 +162,7 @@ bool BuildModel(const TemplateModel& m, Transform* parent, Scene* scene, std::ve
   std::vector<Component*> components;
   components.reserve(m.components.size());
 
+  bool ok = true;
   for (const ObjectDef& d : m.objects) {
     SceneObject* o;
     if (d.parent >= 0) {
@@ -183,13 +187,20 @@ bool BuildModel(const TemplateModel& m, Transform* parent, Scene* scene, std::ve
     for (int c = d.firstComponent; c < d.firstComponent + d.componentCount; ++c) {
       const ComponentDef& def = m.components[static_cast<size_t>(c)];
       std::unique_ptr<Component> component = def.factory();
+      if (!component) {
+        // A factory registered by hand may make nothing.
+        error = TemplateError{m.file, "",
+                              "the factory of " + def.type + " on \"" + d.name + "\" made nothing", ""};
+        ok = false;
+        break;
+      }
       if (!def.enabled) component->SetEnabled(false);
       components.push_back(o->AddComponentOwned(std::move(component)));
     }
+    if (!ok) break;
   }
 
   // Every object exists now, so references can be set with the fields.
-  bool ok = true;
   FieldApplier applier(objects, error);
   for (size_t c = 0; c < components.size() && ok; ++c)
     for (const FieldPatch& patch : m.components[c].patches)

@@ -57,6 +57,19 @@ bool HasExtension(std::string_view path) {
          dot + 1 < path.size();
 }
 
+// A file that, with every symbolic link followed, is still under the root:
+// a link inside resources/ must not make a safe path read from elsewhere.
+bool IsFileInsideRoot(const fs::path& file) {
+  if (!IsFile(file)) return false;
+  std::error_code ec;
+  fs::path root = fs::canonical(fs::path(Resources::Root()), ec);
+  if (ec) return false;
+  fs::path real = fs::canonical(file, ec);
+  if (ec) return false;
+  fs::path rel = real.lexically_relative(root);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
 // The file of a safe path: <root>/<path><ext> for the first extension that
 // exists, else <root>/<path> itself when it names a file with an extension.
 std::optional<fs::path> Locate(std::string_view path, std::initializer_list<std::string_view> extensions) {
@@ -65,9 +78,9 @@ std::optional<fs::path> Locate(std::string_view path, std::initializer_list<std:
   for (auto ext : extensions) {
     fs::path candidate = base;
     candidate += std::string(ext);
-    if (IsFile(candidate)) return candidate;
+    if (IsFileInsideRoot(candidate)) return candidate;
   }
-  if (HasExtension(path) && IsFile(base)) return base;
+  if (HasExtension(path) && IsFileInsideRoot(base)) return base;
   return std::nullopt;
 }
 
@@ -246,13 +259,16 @@ std::shared_ptr<const Template> LoadTemplateQuiet(std::string_view path, Templat
     error.message = "no template \"" + key + "\"";
     return nullptr;
   }
+  // Named by the file itself: "Skins/Hand.L" is resources/Skins/Hand.L.json.
+  const std::string shown =
+      Resources::DisplayName(file->lexically_relative(fs::path(Resources::Root())).generic_string(), "");
   auto text = ReadFile(*file);
   if (!text) {
-    error = TemplateError{Resources::DisplayName(key), "", "could not be read", ""};
+    error = TemplateError{shown, "", "could not be read", ""};
     return nullptr;
   }
   s.loading.push_back(key);
-  auto t = CompileTemplate(*text, Resources::DisplayName(key), error);
+  auto t = CompileTemplate(*text, shown, error);
   s.loading.pop_back();
   if (t) s.cache.emplace(key, t);
   return t;

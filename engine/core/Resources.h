@@ -16,7 +16,8 @@
 //   resources/AppConfig.json       a settings asset Resources::LoadAsset("AppConfig", config)
 // Resource paths are relative to the root, without the extension, '/'
 // separated. They come from content, so they are outside input: absolute
-// paths and ".." are refused and a path never leaves the root.
+// paths and ".." are refused and a path never leaves the root, not even
+// through a symbolic link inside it (links that stay inside are fine).
 //
 // The root defaults to, in order: the ZIPRAIL_RESOURCES environment variable;
 // a "resources" folder next to the executable or one level up; the source

@@ -121,7 +121,9 @@ class Template {
 
 // A live object and its subtree written back in the template format, every
 // field included (for the debug panel, and to save what was built in code).
-// References to objects outside the subtree are written as null.
+// References to objects outside the subtree are written as null; values JSON
+// has no number for (infinities, NaN) are left out, so a reload keeps the
+// field's default there.
 std::string DumpTemplate(const SceneObject& root);
 
 }  // namespace zr

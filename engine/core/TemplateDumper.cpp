@@ -1,5 +1,6 @@
 // Live objects -> TemplateModel (for clones and dumps), and TemplateModel ->
 // template JSON.
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -120,6 +121,36 @@ Json QuaternionJson(const Quaternion& q) {
   return o;
 }
 
+// JSON has no number for infinities and NaN (they would be written as null,
+// which no float field reads back), so entries holding one are left out and
+// a reload keeps the field's default there. A struct leaves out just those
+// fields; a list, wholly.
+bool Writable(const FieldValue& v) {
+  return std::visit(
+      [](const auto& x) -> bool {
+        using T = std::decay_t<decltype(x)>;
+        using std::isfinite;
+        if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+          return isfinite(x);
+        } else if constexpr (std::is_same_v<T, Vector2>) {
+          return isfinite(x.x) && isfinite(x.y);
+        } else if constexpr (std::is_same_v<T, Vector3>) {
+          return isfinite(x.x) && isfinite(x.y) && isfinite(x.z);
+        } else if constexpr (std::is_same_v<T, Vector4> || std::is_same_v<T, Quaternion>) {
+          return isfinite(x.x) && isfinite(x.y) && isfinite(x.z) && isfinite(x.w);
+        } else if constexpr (std::is_same_v<T, Color>) {
+          return isfinite(x.r) && isfinite(x.g) && isfinite(x.b) && isfinite(x.a);
+        } else if constexpr (std::is_same_v<T, ArrayValue>) {
+          for (auto& e : x.items)
+            if (!Writable(e.value)) return false;
+          return true;
+        } else {
+          return true;
+        }
+      },
+      v);
+}
+
 class Writer {
  public:
   explicit Writer(const TemplateModel& m) : _m(m) {}
@@ -149,7 +180,8 @@ class Writer {
         if (!def.enabled) comp["enabled"] = false;
         // Later patches (overrides) win field by field.
         for (const FieldPatch& patch : def.patches)
-          for (const FieldEntry& e : *patch.fields) comp[e.name] = Value(e.value, patch.refBase);
+          for (const FieldEntry& e : *patch.fields)
+            if (Writable(e.value)) comp[e.name] = Value(e.value, patch.refBase);
         list.push_back(std::move(comp));
       }
       o["components"] = std::move(list);
@@ -192,7 +224,8 @@ class Writer {
             return a;
           } else if constexpr (std::is_same_v<T, StructValue>) {
             Json o = Json::object();
-            for (auto& e : x.fields) o[e.name] = Value(e.value, refBase);
+            for (auto& e : x.fields)
+              if (Writable(e.value)) o[e.name] = Value(e.value, refBase);
             return o;
           } else {
             return x;  // bool, int, int64_t, double, std::string

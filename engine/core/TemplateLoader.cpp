@@ -4,8 +4,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
@@ -18,6 +20,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kMaxDepth = 200;  // JSON nesting a template may use; deeper is refused, not recursed into
+// Objects and components in one copy, nested templates included. Far above
+// any real content; stops templates that nest others several times per level
+// from multiplying into millions of objects.
+constexpr size_t kMaxParts = 200000;
 
 std::string Escape(std::string_view key) {
   std::string out;
@@ -288,6 +294,11 @@ class JsonFieldLoader final : public FieldVisitor {
         _ctx.Fail(ptr, "expected a member name of " + info.typeName + " or an integer, got " + Describe(*j));
         return;
       }
+      if (v < info.minValue || v > info.maxValue) {
+        _ctx.Fail(ptr, std::to_string(v) + " does not fit " + info.typeName + " (" + std::to_string(info.minValue) +
+                           " to " + std::to_string(info.maxValue) + ")");
+        return;
+      }
     }
     value = v;
     Emit(n, EnumValue{v, &info});
@@ -327,6 +338,8 @@ class JsonFieldLoader final : public FieldVisitor {
       return;
     }
     if (!Deeper(ptr)) return;
+    // The list replaces the whole vector, elements starting from their defaults.
+    array.Resize(0);
     array.Resize(j->size());
     FieldList& items = Emit(n, ArrayValue{}).items;
     items.reserve(j->size());
@@ -521,8 +534,15 @@ class Compiler {
     return 1;
   }
 
+  bool Room(size_t more, const std::string& ptr) {
+    if (_m->objects.size() + _m->components.size() + more <= kMaxParts) return true;
+    return Fail(ptr, "a copy of this template would have more than " + std::to_string(kMaxParts) +
+                         " objects and components");
+  }
+
   bool Plain(const Json& j, const std::string& ptr, int parent, int depth) {
     if (!j.contains("name")) return Fail(ptr, "an object needs a \"name\"");
+    if (!Room(1, ptr)) return false;
     const int index = static_cast<int>(_m->objects.size());
     _m->objects.emplace_back().parent = parent;
     _m->objects[index].firstComponent = static_cast<int>(_m->components.size());
@@ -580,6 +600,7 @@ class Compiler {
 
   bool CompileComponent(const Json& j, const std::string& ptr, int object) {
     if (!j.is_object()) return Fail(ptr, "expected a component object, got " + Describe(j));
+    if (!Room(1, ptr)) return false;
     auto typeIt = j.find("type");
     if (typeIt == j.end()) return Fail(ptr, "a component needs a \"type\"");
     if (!typeIt->is_string())
@@ -621,6 +642,7 @@ class Compiler {
     if (sm.scene) return Fail(tptr, Quote(path) + " is a scene, not a template");
     if (sm.objects.empty()) return Fail(tptr, Quote(path) + " has no objects");
 
+    if (!Room(sm.objects.size() + sm.components.size(), tptr)) return false;
     const int offset = static_cast<int>(_m->objects.size());
     const int compOffset = static_cast<int>(_m->components.size());
     for (const ObjectDef& o : sm.objects) {
@@ -752,9 +774,75 @@ class Compiler {
   std::vector<std::shared_ptr<FieldList>> _own;  // lists written in this file (refs to resolve)
 };
 
+// Follows the parser through the text to catch a key written twice in one
+// object, which the parser would silently settle by keeping the last value.
+class DuplicateKeys {
+ public:
+  bool operator()(int, Json::parse_event_t event, Json& parsed) {
+    using E = Json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start:
+        Element();
+        _frames.push_back(Frame{event == E::array_start, 0, {}, {}});
+        break;
+      case E::object_end:
+      case E::array_end:
+        if (!_frames.empty()) _frames.pop_back();
+        break;
+      case E::key:
+        if (!_frames.empty()) {
+          Frame& f = _frames.back();
+          f.key = parsed.get<std::string>();
+          if (!f.keys.insert(f.key).second && !_found) {
+            _found = true;
+            _first = Pointer();
+            _key = f.key;
+          }
+        }
+        break;
+      case E::value:
+        Element();
+        break;
+    }
+    return true;
+  }
+
+  bool found() const { return _found; }
+  const std::string& pointer() const { return _first; }
+  const std::string& key() const { return _key; }
+
+ private:
+  struct Frame {
+    bool array;
+    size_t next;      // arrays: elements begun so far
+    std::string key;  // objects: the key being read
+    std::set<std::string> keys;
+  };
+
+  void Element() {
+    if (!_frames.empty() && _frames.back().array) ++_frames.back().next;
+  }
+
+  std::string Pointer() const {
+    std::string out;
+    for (const Frame& f : _frames) out = f.array ? Child(out, f.next - 1) : Child(out, f.key);
+    return out;
+  }
+
+  std::vector<Frame> _frames;
+  bool _found = false;
+  std::string _first, _key;
+};
+
 bool ParseJson(std::string_view text, const std::string& file, Json& out, TemplateError& error) {
   try {
-    out = Json::parse(text.begin(), text.end(), nullptr, true, true);
+    DuplicateKeys duplicates;
+    out = Json::parse(text.begin(), text.end(), std::ref(duplicates), true, true);
+    if (duplicates.found()) {
+      error = TemplateError{file, duplicates.pointer(), "duplicate key " + Quote(duplicates.key()), ""};
+      return false;
+    }
     return true;
   } catch (const std::exception& e) {
     std::string what = e.what();

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Resources.h"
 #include "game/GameComponents.h"
+#include "support/TempDir.h"
 
 namespace zr {
 namespace {
@@ -93,6 +95,51 @@ TEST(CheckResources, ClassifiesFilesByTheirTopLevel) {
   EXPECT_EQ(ClassifyResourceFile(R"([{"stage": 1}])"), ResourceFileKind::Data);
   EXPECT_EQ(ClassifyResourceFile(R"({"_FovScale": 1.2, "name": "config"})"), ResourceFileKind::Data);
   EXPECT_EQ(ClassifyResourceFile("not json"), ResourceFileKind::Data);
+}
+
+TEST(CheckResources, EmptyFoldersPassAndFilesThatAreNotJsonAreReported) {
+  test::TempDir dir;
+  ResourceCheck empty = CheckResources(dir.str());
+  EXPECT_EQ(empty.files, 0);
+  EXPECT_TRUE(empty.failures.empty()) << Lines(empty);
+
+  const std::string folder = dir.path().filename().string();
+  std::ofstream(dir.path() / "Notes.json") << "just some words";
+  std::ofstream(dir.path() / "Empty.json");
+  std::ofstream(dir.path() / "Binary.json", std::ios::binary) << std::string("\x89PNG\0\x01", 7);
+  std::ofstream(dir.path() / "picture.png") << "\x89PNG";
+  fs::create_directory(dir.path() / "Folder.json");
+  // A link to a template outside the folder is not a resource of it.
+  fs::create_directory(dir.path() / "elsewhere");
+  std::ofstream(dir.path() / "elsewhere/T.json") << R"({"name": "T", "children": []})";
+  fs::create_directory(dir.path() / "res");
+  std::error_code ec;
+  fs::create_symlink("../elsewhere/T.json", dir.path() / "res/Linked.json", ec);
+  ASSERT_FALSE(ec) << ec.message();
+
+  ResourceCheck report = CheckResources((dir.path() / "res").string());
+  EXPECT_EQ(report.files, 1);
+  ASSERT_EQ(report.failures.size(), 1u) << Lines(report);
+  EXPECT_EQ(report.failures[0].file, "res/Linked.json");
+
+  // "A.json.json" is checked as itself, not as its neighbour "A.json".
+  std::ofstream(dir.path() / "res/A.json") << R"({"name": "A", "children": []})";
+  std::ofstream(dir.path() / "res/A.json.json") << R"({"name": "A", "components": [{"type": "Nope"}]})";
+  report = CheckResources((dir.path() / "res").string());
+  EXPECT_EQ(report.files, 3);
+  ASSERT_EQ(report.failures.size(), 2u) << Lines(report);
+  EXPECT_EQ(report.failures[0].file, "res/A.json.json");
+  EXPECT_THAT(report.failures[0].message, HasSubstr("unknown component type"));
+
+  fs::remove_all(dir.path() / "res");
+  fs::remove_all(dir.path() / "elsewhere");
+  report = CheckResources(dir.str());
+  EXPECT_EQ(report.files, 3);
+  ASSERT_EQ(report.failures.size(), 3u) << Lines(report);
+  for (auto& f : report.failures) {
+    EXPECT_THAT(f.file, ::testing::StartsWith(folder + "/"));
+    EXPECT_THAT(f.message, HasSubstr("invalid JSON"));
+  }
 }
 
 TEST(CheckResources, AMissingFolderIsAFailure) {

@@ -126,22 +126,28 @@ void Engine::RunSeconds(float seconds) {
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
   int id = _nextHookId++;
-  _hooks.push_back({id, phase, std::move(hook)});
+  _hooks.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
   return id;
 }
 
 void Engine::RemoveHook(int id) {
   for (auto& h : _hooks)
-    if (h.id == id) h.fn = nullptr;
+    if (h.id == id) {
+      h.fn.reset();
+      _hooksRemoved = true;
+    }
 }
 
 void Engine::RunHooks(FramePhase phase) {
   for (size_t i = 0; i < _hooks.size(); ++i) {
     if (_hooks[i].phase != phase || !_hooks[i].fn) continue;
-    auto fn = _hooks[i].fn;  // a hook may add or remove hooks
-    fn();
+    auto fn = _hooks[i].fn;  // the vector may grow or the hook be removed while it runs
+    (*fn)();
   }
-  std::erase_if(_hooks, [](const HookEntry& h) { return !h.fn; });
+  if (_hooksRemoved) {
+    std::erase_if(_hooks, [](const HookEntry& h) { return !h.fn; });
+    _hooksRemoved = false;
+  }
 }
 
 // ---------------------------------------------------------- component registry

@@ -98,7 +98,9 @@ class Engine {
   struct HookEntry {
     int id;
     FramePhase phase;
-    std::function<void()> fn;
+    // Shared so a running hook stays alive while it adds or removes hooks,
+    // without copying the function every frame.
+    std::shared_ptr<const std::function<void()>> fn;
   };
   struct DelayedDestroy;
 
@@ -121,6 +123,7 @@ class Engine {
   int _batchDepth = 0;
   std::vector<std::unique_ptr<RoutineEntry>> _routines;
   std::vector<HookEntry> _hooks;
+  bool _hooksRemoved = false;
   int _nextHookId = 1;
   std::vector<DelayedDestroy> _destroyQueue;
   float _fixedFrameTime = 0;

@@ -17,6 +17,13 @@
 
 namespace zr {
 
+// Range(a, b) with mixed argument types (int and float, double, ...): the
+// exact (float, float) and (int, int) forms are separate overloads.
+template <class A, class B>
+concept MixedRangeArguments =
+    std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
+    !((std::is_same_v<A, float> && std::is_same_v<B, float>) || (std::is_same_v<A, int> && std::is_same_v<B, int>));
+
 class RandomSource {
  public:
   static constexpr std::uint32_t kDefaultSeed = 0x2C9277B5u;
@@ -44,9 +51,7 @@ class RandomSource {
   int Range(int min, int max);
   // Mixed calls such as Range(0, 2.5f) take the float form, as the engine's language does.
   template <class A, class B>
-  requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B> &&
-           !((std::is_same_v<A, float> && std::is_same_v<B, float>) ||
-             (std::is_same_v<A, int> && std::is_same_v<B, int>))) auto Range(A min, B max) {
+  requires MixedRangeArguments<A, B> auto Range(A min, B max) {
     if constexpr (std::is_floating_point_v<A> || std::is_floating_point_v<B>) {
       return Range(static_cast<float>(min), static_cast<float>(max));
     } else {
@@ -76,9 +81,7 @@ float value();
 float Range(float min, float max);
 int Range(int min, int max);
 template <class A, class B>
-requires(std::is_arithmetic_v<A>&& std::is_arithmetic_v<B> &&
-         !((std::is_same_v<A, float> && std::is_same_v<B, float>) ||
-           (std::is_same_v<A, int> && std::is_same_v<B, int>))) auto Range(A min, B max) {
+requires MixedRangeArguments<A, B> auto Range(A min, B max) {
   return shared().Range(min, max);
 }
 Vector3 insideUnitSphere();

@@ -162,30 +162,30 @@ TweenHandle DOAnchorPos(T& rect, const Vector2& to, float duration, const Object
                                   rect, owner);
 }
 
+namespace tween_detail {
+// One axis (0 = x, 1 = y) of an anchored position.
+template <AnchoredPositionTarget T>
+TweenHandle AnchorPosAxis(T& rect, int axis, float to, float duration, const Object* owner) {
+  T* p = &rect;
+  return WithTarget(Tweens::To([p, axis] { return static_cast<Vector2>(p->anchoredPosition())[axis]; },
+                               [p, axis](float value) {
+                                 Vector2 v = p->anchoredPosition();
+                                 v[axis] = value;
+                                 p->SetAnchoredPosition(v);
+                               },
+                               to, duration),
+                    rect, owner);
+}
+}  // namespace tween_detail
+
 template <AnchoredPositionTarget T>
 TweenHandle DOAnchorPosX(T& rect, float to, float duration, const Object* owner = nullptr) {
-  T* p = &rect;
-  return tween_detail::WithTarget(Tweens::To([p] { return static_cast<Vector2>(p->anchoredPosition()).x; },
-                                             [p](float x) {
-                                               Vector2 v = p->anchoredPosition();
-                                               v.x = x;
-                                               p->SetAnchoredPosition(v);
-                                             },
-                                             to, duration),
-                                  rect, owner);
+  return tween_detail::AnchorPosAxis(rect, 0, to, duration, owner);
 }
 
 template <AnchoredPositionTarget T>
 TweenHandle DOAnchorPosY(T& rect, float to, float duration, const Object* owner = nullptr) {
-  T* p = &rect;
-  return tween_detail::WithTarget(Tweens::To([p] { return static_cast<Vector2>(p->anchoredPosition()).y; },
-                                             [p](float y) {
-                                               Vector2 v = p->anchoredPosition();
-                                               v.y = y;
-                                               p->SetAnchoredPosition(v);
-                                             },
-                                             to, duration),
-                                  rect, owner);
+  return tween_detail::AnchorPosAxis(rect, 1, to, duration, owner);
 }
 
 template <SizeDeltaTarget T>

@@ -166,6 +166,17 @@ TEST_F(TweenTest, AccessorShortcutsWorkOnAnyMatchingType) {
   EXPECT_EQ(rect.anchoredPosition(), Vector2(10.f, -10.f));
 }
 
+TEST_F(TweenTest, AnchoredAxisTweensLeaveTheOtherAxisAlone) {
+  Rect x, y;
+  DOAnchorPosX(x, 8.f, 0.5f).SetEase(Ease::Linear);
+  DOAnchorPosY(y, -8.f, 0.5f).SetEase(Ease::Linear);
+  x.SetAnchoredPosition({0.f, 3.f});
+  y.SetAnchoredPosition({3.f, 0.f});
+  Frames(31);
+  EXPECT_EQ(x.anchoredPosition(), Vector2(8.f, 3.f));
+  EXPECT_EQ(y.anchoredPosition(), Vector2(3.f, -8.f));
+}
+
 TEST_F(TweenTest, AnOwnerKeepsATweenOfAPlainTargetSafe) {
   auto* owner = SceneObject::Create("renderer")->AddComponent<test::Tinted>();
   auto material = std::make_unique<Material>();

@@ -8,6 +8,11 @@ void DefineAppSettings() {
   // Base URL of the data server (configuration sheet and stage list); empty
   // means no server: the game plays from its cache and built-in data.
   zr::Settings::Define("data_server_url", "");
+  // Attribution (Tenjin) API key; a secret, masked in every log line and dump.
+  zr::Settings::Define("tenjin_api_key", "K7QMXN4PRH2WEV9BTLJF3SDZ8YGCUA6N", /*secret=*/true);
+  // Where the per-user remote settings (config_name) come from: an http(s)
+  // URL or a file of one JSON object; empty means none (ready at once).
+  zr::Settings::Define("remote_settings", "");
   // Font files used for text; empty picks the installed defaults.
   zr::Settings::Define("font_latin", "");
   zr::Settings::Define("font_japanese", "");

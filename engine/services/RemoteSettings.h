@@ -29,6 +29,9 @@ class IRemoteSettings {
 };
 
 // The installed service (never null: a ready, empty one until something is installed).
+// Until then it is the local service that the "remote_settings" app setting
+// names (see LocalRemoteSettings.h), which is that ready, empty one when the
+// setting is empty or not defined. Installing null goes back to that default.
 IRemoteSettings& RemoteSettings();
 void InstallRemoteSettings(std::shared_ptr<IRemoteSettings> service);
 

@@ -1,0 +1,115 @@
+#include "game/data/RequestDataManager.h"
+
+#include <memory>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/HttpDate.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
+
+namespace App::Core::Manager {
+namespace {
+
+constexpr std::string_view kBaseUrlSetting = "data_server_url";
+
+double MonotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Every occurrence, left to right, without rescanning what was put together
+// by a removal (the way string replacement works on the platforms the app
+// key must match).
+std::string RemoveAll(std::string_view text, std::string_view piece) {
+  std::string out;
+  out.reserve(text.size());
+  size_t at = 0;
+  for (size_t hit = text.find(piece); hit != std::string_view::npos; hit = text.find(piece, at)) {
+    out.append(text.substr(at, hit - at));
+    at = hit + piece.size();
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
+}  // namespace
+
+RequestDataManager* RequestDataManager::GetOrCreate() {
+  if (auto* existing = I()) return existing;
+  if (!zr::Engine::TryCurrent()) return nullptr;
+  return zr::SceneObject::Create("RequestDataManager")->AddComponent<RequestDataManager>();
+}
+
+void RequestDataManager::Request(const std::string& url, SuccessCallback success, FailedCallback failed) {
+  StartCoroutine(_Request(url, std::move(success), std::move(failed)));
+}
+
+void RequestDataManager::SetClock(Clock clock) { _clock = std::move(clock); }
+
+double RequestDataManager::Now() const { return _clock ? _clock() : MonotonicSeconds(); }
+
+bool RequestDataManager::CheckTimeOut(double startSeconds, int timeOutMilliseconds) const {
+  return (Now() - startSeconds) * 1000.0 >= timeOutMilliseconds;
+}
+
+zr::Routine RequestDataManager::_Request(std::string url, SuccessCallback success, FailedCallback failed) {
+  zr::HttpOptions options;
+  options.maxBodyBytes = kMaxBodyBytes;
+  options.timeoutSeconds = 0;  // our own deadline below; curl's would log as an error
+  const std::shared_ptr<zr::HttpRequest> request = zr::Http::Get(url, options);
+  const double start = Now();
+
+  while (true) {
+    zr::Http::Poll();
+    if (request->isDone()) break;
+    if (CheckTimeOut(start, kTimeOutMilliseconds)) {
+      request->Abort();  // a late answer has nowhere to go
+      if (failed) failed();
+      co_return;
+    }
+    co_await zr::NextFrame();
+  }
+
+  if (request->succeeded()) {
+    RequestTime date = std::chrono::system_clock::now();
+    if (const auto header = request->header("Date")) {
+      if (const auto parsed = zr::ParseHttpDate(*header)) date = *parsed;
+    }
+    if (success) success(date, request->body());
+  } else {
+    zr::Debug::Log("Request Error: " + request->error());
+    if (failed) failed();
+  }
+}
+
+void RegisterRequestComponents(zr::ComponentRegistry& registry) { registry.Register<RequestDataManager>(); }
+
+std::string AppKey(std::string_view identifier) { return RemoveAll(RemoveAll(identifier, ".dev"), "."); }
+
+int NoCacheStamp(RequestTime now) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  return static_cast<int>(((ms % 1000) + 1000) % 1000);
+}
+
+std::string DataServerBaseUrl() {
+  if (!zr::Settings::Has(kBaseUrlSetting)) return {};
+  std::string base = zr::Settings::Get(kBaseUrlSetting);
+  if (!base.empty() && base.back() != '/') base += '/';
+  return base;
+}
+
+std::string ConfigDataUrl(std::string_view base, std::string_view identifier, std::string_view configName,
+                          int stamp) {
+  return std::string(base) + AppKey(identifier) + "/config_" + std::string(configName) +
+         ".json?nocache=" + std::to_string(stamp);
+}
+
+std::string StageDataUrl(std::string_view base, std::string_view identifier, std::string_view sheetName,
+                         std::string_view version, int stamp) {
+  return std::string(base) + AppKey(identifier) + "/data_" + std::string(sheetName) + std::string(version) +
+         ".json?nocache=" + std::to_string(stamp);
+}
+
+}  // namespace App::Core::Manager

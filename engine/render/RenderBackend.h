@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector2.h"
+
 namespace zr {
 
 enum class BackendKind { Null, Offscreen, Window };
@@ -46,6 +48,11 @@ class RenderBackend {
   // The last rendered frame. False (and an empty image) when the backend has none.
   virtual bool ReadFrame(FrameImage& out) = 0;
 };
+
+// A window position (points from the top left, as SDL reports the mouse) as
+// rendering pixels of the Screen (origin lower left, y up, render scale
+// applied); the centre of the window point's pixel is taken.
+Vector2 WindowToScreenPoint(float x, float y, int windowWidth, int windowHeight);
 
 // Writes an image as PNG. False with a message in *error on failure.
 bool WritePng(const std::string& path, const FrameImage& image, std::string* error);

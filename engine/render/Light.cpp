@@ -1,0 +1,53 @@
+#include "engine/render/Light.h"
+
+#include <algorithm>
+
+#include "engine/core/FieldVisitor.h"
+
+namespace zr {
+
+namespace {
+std::vector<Light*>& Listed() {
+  static std::vector<Light*> all;
+  return all;
+}
+constexpr Color kDefaultAmbient{0.4f, 0.42f, 0.46f, 1.0f};
+Color& Ambient() {
+  static Color c = kDefaultAmbient;
+  return c;
+}
+}  // namespace
+
+Light::~Light() {
+  if (_listed) std::erase(Listed(), this);
+}
+
+void Light::OnEnable() {
+  if (!_listed) Listed().push_back(this);
+  _listed = true;
+}
+
+void Light::OnDisable() {
+  if (_listed) std::erase(Listed(), this);
+  _listed = false;
+}
+
+Light* Light::main() { return Listed().empty() ? nullptr : Listed().front(); }
+
+void Light::Fields(FieldVisitor& f) {
+  f("lightType", _type);
+  f("color", _color);
+  f("intensity", _intensity);
+  f("shadows", _shadows);
+  f("shadowStrength", _shadowStrength);
+  _shadowStrength = std::clamp(_shadowStrength, 0.0f, 1.0f);
+}
+
+Color RenderSettings::ambientLight() { return Ambient(); }
+void RenderSettings::SetAmbientLight(const Color& c) { Ambient() = c; }
+void RenderSettings::ResetForTests() { Ambient() = kDefaultAmbient; }
+
+void AmbientLight::Fields(FieldVisitor& f) { f("color", _color); }
+void AmbientLight::OnEnable() { RenderSettings::SetAmbientLight(_color); }
+
+}  // namespace zr

@@ -1,0 +1,73 @@
+#pragma once
+// A polyline drawn as a flat ribbon that turns to face the camera, built on
+// the CPU each frame: width and colour run from start to end along the line.
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Renderer.h"
+
+namespace zr {
+
+struct DynamicGeometry;
+struct ViewPoint;
+
+class LineRenderer : public Renderer {
+  ZR_COMPONENT(LineRenderer)
+
+  LineRenderer();
+
+  int positionCount() const { return static_cast<int>(_positions.size()); }
+  // New points start at the origin; a negative count is taken as 0.
+  void SetPositionCount(int count);
+  // Out of range is ignored (with a log line).
+  void SetPosition(int index, const Vector3& position);
+  Vector3 GetPosition(int index) const;
+  void SetPositions(std::vector<Vector3> positions);
+  const std::vector<Vector3>& positions() const { return _positions; }
+
+  float startWidth() const { return _startWidth; }
+  void SetStartWidth(float w) { _startWidth = w; }
+  float endWidth() const { return _endWidth; }
+  void SetEndWidth(float w) { _endWidth = w; }
+  void SetWidth(float w) { _startWidth = _endWidth = w; }
+  float widthMultiplier() const { return _widthMultiplier; }
+  void SetWidthMultiplier(float m) { _widthMultiplier = m; }
+  // Optional keys (t along the line 0..1, multiplier), linear between keys;
+  // empty means 1 everywhere.
+  const std::vector<Vector2>& widthCurve() const { return _widthCurve; }
+  void SetWidthCurve(std::vector<Vector2> keys) { _widthCurve = std::move(keys); }
+  const Color& startColor() const { return _startColor; }
+  void SetStartColor(const Color& c) { _startColor = c; }
+  const Color& endColor() const { return _endColor; }
+  void SetEndColor(const Color& c) { _endColor = c; }
+  void SetColors(const Color& start, const Color& end) { _startColor = start, _endColor = end; }
+  // Positions are world coordinates (true) or local to this object (false).
+  bool useWorldSpace() const { return _useWorldSpace; }
+  void SetUseWorldSpace(bool on) { _useWorldSpace = on; }
+
+  // Width at t along the line (0..1).
+  float WidthAt(float t) const;
+  // Appends the ribbon in world space: two vertices per point, both offset
+  // sideways from the point across the direction to the viewer, with normals
+  // towards the viewer.
+  void BuildRibbon(const ViewPoint& view, DynamicGeometry& out) const;
+
+  Bounds bounds() const override;
+  void Fields(FieldVisitor& f) override;
+
+ private:
+  Vector3 WorldPoint(int i) const;
+
+  std::vector<Vector3> _positions;
+  float _startWidth = 0.1f;
+  float _endWidth = 0.1f;
+  float _widthMultiplier = 1.0f;
+  std::vector<Vector2> _widthCurve;
+  Color _startColor = Color::white;
+  Color _endColor = Color::white;
+  bool _useWorldSpace = true;
+};
+
+}  // namespace zr

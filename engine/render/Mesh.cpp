@@ -1,0 +1,342 @@
+#include "engine/render/Mesh.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/core/Resources.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Log.h"
+
+namespace zr {
+
+Mesh::Mesh(std::string name) : _name(std::move(name)) {}
+Mesh::~Mesh() = default;
+
+bool Mesh::CheckLength(size_t n, const char* what) const {
+  if (n == 0 || n == _vertices.size()) return true;
+  Log::Warning("Mesh '" + _name + "': " + what + " has " + std::to_string(n) + " entries for " +
+               std::to_string(_vertices.size()) + " vertices; ignored");
+  return false;
+}
+
+void Mesh::SetVertices(std::vector<Vector3> vertices) {
+  _vertices = std::move(vertices);
+  // Attributes of another length no longer belong to these vertices.
+  if (_normals.size() != _vertices.size()) _normals.clear();
+  if (_uv.size() != _vertices.size()) _uv.clear();
+  if (_colors.size() != _vertices.size()) _colors.clear();
+  TouchVertices();
+  RecalculateBounds();
+}
+
+void Mesh::SetNormals(std::vector<Vector3> normals) {
+  if (!CheckLength(normals.size(), "normals")) return;
+  _normals = std::move(normals);
+  TouchVertices();
+}
+
+void Mesh::SetUV(std::vector<Vector2> uv) {
+  if (!CheckLength(uv.size(), "uv")) return;
+  _uv = std::move(uv);
+  TouchVertices();
+}
+
+void Mesh::SetColors(std::vector<Color32> colors) {
+  if (!CheckLength(colors.size(), "colors")) return;
+  _colors = std::move(colors);
+  TouchVertices();
+}
+
+std::vector<Vector3>& Mesh::MutableVertices() {
+  TouchVertices();
+  return _vertices;
+}
+std::vector<Vector3>& Mesh::MutableNormals() {
+  TouchVertices();
+  return _normals;
+}
+std::vector<Vector2>& Mesh::MutableUV() {
+  TouchVertices();
+  return _uv;
+}
+std::vector<Color32>& Mesh::MutableColors() {
+  TouchVertices();
+  return _colors;
+}
+
+void Mesh::SetSubMeshCount(int count) {
+  _submeshes.resize(static_cast<size_t>(std::max(1, count)));
+  ++_indexVersion;
+}
+
+bool Mesh::SetTriangles(std::vector<uint32_t> triangles, int submesh) {
+  if (submesh < 0 || submesh > 255) {
+    Log::Warning("Mesh '" + _name + "': submesh " + std::to_string(submesh) + " out of range");
+    return false;
+  }
+  if (triangles.size() % 3 != 0) {
+    Log::Warning("Mesh '" + _name + "': " + std::to_string(triangles.size()) +
+                 " triangle indices is not a multiple of three; ignored");
+    return false;
+  }
+  for (uint32_t i : triangles) {
+    if (i >= _vertices.size()) {
+      Log::Warning("Mesh '" + _name + "': triangle index " + std::to_string(i) + " past " +
+                   std::to_string(_vertices.size()) + " vertices; ignored");
+      return false;
+    }
+  }
+  if (static_cast<size_t>(submesh) >= _submeshes.size()) _submeshes.resize(static_cast<size_t>(submesh) + 1);
+  _submeshes[static_cast<size_t>(submesh)] = std::move(triangles);
+  ++_indexVersion;
+  return true;
+}
+
+const std::vector<uint32_t>& Mesh::GetTriangles(int submesh) const {
+  static const std::vector<uint32_t> kEmpty;
+  if (submesh < 0 || static_cast<size_t>(submesh) >= _submeshes.size()) return kEmpty;
+  return _submeshes[static_cast<size_t>(submesh)];
+}
+
+std::vector<uint32_t> Mesh::triangles() const {
+  std::vector<uint32_t> all;
+  for (auto& s : _submeshes) all.insert(all.end(), s.begin(), s.end());
+  return all;
+}
+
+void Mesh::RecalculateNormals() {
+  std::vector<Vector3> n(_vertices.size(), Vector3::zero);
+  for (auto& s : _submeshes) {
+    for (size_t i = 0; i + 2 < s.size(); i += 3) {
+      const Vector3& a = _vertices[s[i]];
+      const Vector3& b = _vertices[s[i + 1]];
+      const Vector3& c = _vertices[s[i + 2]];
+      // Unnormalised: larger faces weigh more.
+      Vector3 f = Vector3::Cross(b - a, c - a);
+      n[s[i]] += f;
+      n[s[i + 1]] += f;
+      n[s[i + 2]] += f;
+    }
+  }
+  for (auto& v : n) v = v.sqrMagnitude() > 1e-20f ? v.normalized() : Vector3::up;
+  _normals = std::move(n);
+  TouchVertices();
+}
+
+void Mesh::RecalculateBounds() {
+  if (_vertices.empty()) {
+    _bounds = Bounds();
+    return;
+  }
+  Vector3 lo = _vertices[0], hi = _vertices[0];
+  for (auto& v : _vertices) {
+    lo = Vector3::Min(lo, v);
+    hi = Vector3::Max(hi, v);
+  }
+  _bounds.SetMinMax(lo, hi);
+}
+
+void Mesh::Clear() {
+  _vertices.clear();
+  _normals.clear();
+  _uv.clear();
+  _colors.clear();
+  _submeshes.assign(1, {});
+  _bounds = Bounds();
+  TouchVertices();
+  ++_indexVersion;
+}
+
+void Mesh::SetGpu(std::unique_ptr<GpuState, void (*)(GpuState*)> state) { _gpu = std::move(state); }
+
+// ------------------------------------------------------------ primitives
+
+namespace {
+
+struct Builder {
+  std::vector<Vector3> v, n;
+  std::vector<Vector2> uv;
+  std::vector<uint32_t> t;
+
+  uint32_t Add(Vector3 p, Vector3 normal, Vector2 st) {
+    v.push_back(p);
+    n.push_back(normal);
+    uv.push_back(st);
+    return static_cast<uint32_t>(v.size() - 1);
+  }
+  // Winds the triangle so that it faces along the vertex normals (clockwise
+  // seen from that side), whichever order the generator produced.
+  void Tri(uint32_t a, uint32_t b, uint32_t c) {
+    Vector3 f = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
+    Vector3 want = n[a] + n[b] + n[c];
+    if (Vector3::Dot(f, want) < 0.0f) std::swap(b, c);
+    t.insert(t.end(), {a, b, c});
+  }
+  void QuadIdx(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    Tri(a, b, c);
+    Tri(a, c, d);
+  }
+  std::shared_ptr<Mesh> Make(std::string name) {
+    auto m = std::make_shared<Mesh>(std::move(name));
+    m->SetVertices(std::move(v));
+    m->SetNormals(std::move(n));
+    m->SetUV(std::move(uv));
+    m->SetTriangles(std::move(t));
+    return m;
+  }
+};
+
+void BuildCube(Builder& b) {
+  const Vector3 normals[6] = {Vector3::right, Vector3::left,    Vector3::up,
+                              Vector3::down,  Vector3::forward, Vector3::back};
+  for (const Vector3& n : normals) {
+    // Two axes spanning the face.
+    Vector3 u = std::fabs(n.y) > 0.5f ? Vector3::right : Vector3::up;
+    Vector3 w = Vector3::Cross(n, u);
+    Vector3 c = n * 0.5f;
+    uint32_t i0 = b.Add(c - u * 0.5f - w * 0.5f, n, {0, 0});
+    uint32_t i1 = b.Add(c + u * 0.5f - w * 0.5f, n, {1, 0});
+    uint32_t i2 = b.Add(c + u * 0.5f + w * 0.5f, n, {1, 1});
+    uint32_t i3 = b.Add(c - u * 0.5f + w * 0.5f, n, {0, 1});
+    b.QuadIdx(i0, i1, i2, i3);
+  }
+}
+
+// Latitude rings of a sphere of radius r. A capsule (halfStretch > 0) gets
+// its equator ring twice, one copy lifted by halfStretch and one lowered, and
+// every ring above the equator lifted, every ring below lowered.
+void BuildSphereLike(Builder& b, float r, float halfStretch, int segments, int rings) {
+  const uint32_t base = static_cast<uint32_t>(b.v.size());
+  const bool capsule = halfStretch > 0.0f;
+  const int cols = segments + 1;
+  const int rowCount = rings + 1 + (capsule ? 1 : 0);
+  int row = 0;
+  for (int j = 0; j <= rings; ++j) {
+    float theta = Mathf::PI * j / rings;
+    int copies = (capsule && 2 * j == rings) ? 2 : 1;
+    for (int copy = 0; copy < copies; ++copy, ++row) {
+      float lift = 0.0f;
+      if (capsule) lift = (2 * j < rings || (copies == 2 && copy == 0)) ? halfStretch : -halfStretch;
+      float vcoord = 1.0f - static_cast<float>(row) / static_cast<float>(rowCount - 1);
+      for (int i = 0; i <= segments; ++i) {
+        float phi = 2.0f * Mathf::PI * i / segments;
+        Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+        b.Add(n * r + Vector3(0, lift, 0), n, {static_cast<float>(i) / segments, vcoord});
+      }
+    }
+  }
+  for (int k = 0; k + 1 < rowCount; ++k) {
+    for (int i = 0; i < segments; ++i) {
+      uint32_t a = base + k * cols + i, c = base + (k + 1) * cols + i;
+      // The first and last bands touch a pole: one of their two triangles is degenerate.
+      if (k != 0) b.Tri(a, a + 1, c + 1);
+      if (k + 2 != rowCount) b.Tri(a, c + 1, c);
+    }
+  }
+}
+
+void BuildCylinder(Builder& b, int segments) {
+  const float r = 0.5f, h = 1.0f;
+  uint32_t base = static_cast<uint32_t>(b.v.size());
+  for (int i = 0; i <= segments; ++i) {
+    float phi = 2.0f * Mathf::PI * i / segments;
+    Vector3 n(std::cos(phi), 0, std::sin(phi));
+    float u = static_cast<float>(i) / segments;
+    b.Add(n * r + Vector3(0, -h, 0), n, {u, 0});
+    b.Add(n * r + Vector3(0, h, 0), n, {u, 1});
+  }
+  for (int i = 0; i < segments; ++i) {
+    uint32_t a = base + 2 * i;
+    b.QuadIdx(a, a + 1, a + 3, a + 2);
+  }
+  for (float side : {1.0f, -1.0f}) {
+    Vector3 n(0, side, 0);
+    uint32_t centre = b.Add(Vector3(0, side * h, 0), n, {0.5f, 0.5f});
+    uint32_t first = static_cast<uint32_t>(b.v.size());
+    for (int i = 0; i <= segments; ++i) {
+      float phi = 2.0f * Mathf::PI * i / segments;
+      b.Add(Vector3(std::cos(phi) * r, side * h, std::sin(phi) * r), n,
+            {0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
+    }
+    for (int i = 0; i < segments; ++i) b.Tri(centre, first + i, first + i + 1);
+  }
+}
+
+void BuildGrid(Builder& b, int cells, float size) {
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i) {
+      float u = static_cast<float>(i) / cells, w = static_cast<float>(j) / cells;
+      b.Add(Vector3((u - 0.5f) * size, 0, (w - 0.5f) * size), Vector3::up, {u, w});
+    }
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      uint32_t a = j * (cells + 1) + i;
+      b.QuadIdx(a, a + 1, a + cells + 2, a + cells + 1);
+    }
+}
+
+std::shared_ptr<Mesh> Build(PrimitiveType type) {
+  Builder b;
+  switch (type) {
+    case PrimitiveType::Cube:
+      BuildCube(b);
+      return b.Make("Cube");
+    case PrimitiveType::Sphere:
+      BuildSphereLike(b, 0.5f, 0.0f, 32, 16);
+      return b.Make("Sphere");
+    case PrimitiveType::Capsule:
+      BuildSphereLike(b, 0.5f, 0.5f, 32, 16);
+      return b.Make("Capsule");
+    case PrimitiveType::Cylinder:
+      BuildCylinder(b, 32);
+      return b.Make("Cylinder");
+    case PrimitiveType::Plane:
+      BuildGrid(b, 10, 10.0f);
+      return b.Make("Plane");
+    case PrimitiveType::Quad: {
+      Vector3 n = Vector3::back;
+      uint32_t i0 = b.Add({-0.5f, -0.5f, 0}, n, {0, 0});
+      uint32_t i1 = b.Add({0.5f, -0.5f, 0}, n, {1, 0});
+      uint32_t i2 = b.Add({0.5f, 0.5f, 0}, n, {1, 1});
+      uint32_t i3 = b.Add({-0.5f, 0.5f, 0}, n, {0, 1});
+      b.QuadIdx(i0, i1, i2, i3);
+      return b.Make("Quad");
+    }
+  }
+  return b.Make("Empty");
+}
+
+constexpr std::array<std::pair<std::string_view, PrimitiveType>, 6> kPrimitivePaths{{
+    {"Primitives/Cube", PrimitiveType::Cube},
+    {"Primitives/Sphere", PrimitiveType::Sphere},
+    {"Primitives/Capsule", PrimitiveType::Capsule},
+    {"Primitives/Cylinder", PrimitiveType::Cylinder},
+    {"Primitives/Plane", PrimitiveType::Plane},
+    {"Primitives/Quad", PrimitiveType::Quad},
+}};
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) { return Build(type); }
+
+std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
+  static std::array<std::shared_ptr<Mesh>, 6> cache;
+  auto& slot = cache[static_cast<size_t>(type)];
+  if (!slot) slot = Build(type);
+  return slot;
+}
+
+std::shared_ptr<Mesh> Mesh::Load(std::string_view path) {
+  for (auto& [name, type] : kPrimitivePaths)
+    if (name == path) return GetPrimitive(type);
+  Log::Warning("Mesh: no mesh resource '" + std::string(path) +
+               "' (known: Primitives/Cube, Sphere, Capsule, "
+               "Cylinder, Plane, Quad)");
+  return nullptr;
+}
+
+void Mesh::RegisterPrimitivePaths() {
+  for (auto& [name, type] : kPrimitivePaths) Resources::RegisterBuiltin(std::string(name));
+}
+
+}  // namespace zr

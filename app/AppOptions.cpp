@@ -36,11 +36,35 @@ std::string UsageText() {
   --frames N            stop after N frames
   --seconds S           stop after S seconds of game time
   --trace               print JSON trace lines on standard output
+  --script FILE         play timed touches and button presses from a JSON file
+  --screenshot T:PATH   with --offscreen: save the first frame at game time >= T
+                        seconds as a PNG (repeatable)
   --settings FILE       read app settings from a JSON file
   --set KEY=VALUE       override one app setting
   --url-params TEXT     launch URL parameters, e.g. "optout=1"
   --version             print the version and exit
   --help                print this text and exit
+
+The window runs in real time, the mouse acting as the finger; --offscreen,
+--headless, --frames, --seconds and --script run fixed 1/60 s frames. With
+--script or --screenshot and no --frames/--seconds the run ends half a second
+after the last event or shot; with no window and nothing of these, after 300
+frames.
+
+Script: a JSON list of events; "t" is game seconds; x, y are pixels of the
+native screen (--size) from the TOP left, converted to the game's y-up pixels:
+  [{"t": 0.5, "touch": "down", "x": 270, "y": 700, "finger": 0},
+   {"t": 0.6, "touch": "move", "x": 280, "y": 650},
+   {"t": 0.9, "touch": "up", "x": 280, "y": 650},
+   {"t": 1.0, "drag": [[270, 700], [300, 500]], "duration": 0.6},
+   {"t": 2.0, "press": "Canvas/HomeButton"}]
+touch: down, move, up or cancel ("finger" defaults to 0). drag: a down at the
+first point, moves every frame along the points until t + duration, an up one
+frame later. press: clicks the Button of the active object at that path.
+--trace shows them as "touch", "press" and "screenshot" lines.
+
+Exit status: 0 done, 1 a run-time failure (backend, press, screenshot),
+2 a bad command line or unreadable file.
 )";
 }
 
@@ -74,8 +98,8 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return fail("--size needs WIDTHxHEIGHT, e.g. --size 540x960");
       auto x = v.find('x');
       int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
-          h < 16 || w > 8192 || h > 8192)
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+          w < 16 || h < 16 || w > 8192 || h > 8192)
         return fail("--size: '" + v + "' is not WIDTHxHEIGHT between 16 and 8192, e.g. 540x960");
       o.width = w;
       o.height = h;
@@ -107,12 +131,22 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
       auto eq = v.find('=');
       if (eq == std::string::npos || eq == 0) return fail("--set: '" + v + "' is not KEY=VALUE");
       o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (a == "--script") {
+      if (!value(o.scriptFile)) return fail("--script needs a JSON file");
+    } else if (a == "--screenshot") {
+      if (!value(v)) return fail("--screenshot needs TIME:PATH, e.g. 2.5:shot.png");
+      ScreenshotRequest request;
+      std::string why;
+      if (!ParseScreenshotFlag(v, request, why)) return fail(why);
+      o.screenshots.push_back(std::move(request));
     } else if (a == "--url-params") {
       if (!value(o.urlParams)) return fail("--url-params needs text such as \"optout=1\"");
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }
   }
+  if (!o.screenshots.empty() && o.backend != Backend::Offscreen)
+    return fail("--screenshot needs --offscreen: only the off-screen backend reads frames back");
   return o;
 }
 

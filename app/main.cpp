@@ -1,36 +1,70 @@
 // ziprail: command line, backend choice and the frame loop.
-#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AppLoop.h"
 #include "app/AppOptions.h"
 #include "app/AppSettings.h"
+#include "app/ButtonPress.h"
+#include "app/InputScript.h"
+#include "engine/EngineComponents.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/EngineComponents.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Trace.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/EventSystem.h"
 #include "game/GameComponents.h"
 
 namespace {
 
 // Where the app starts when no --scene is given.
-constexpr const char* kStartScene = "Empty";
-// A headless run with no --frames/--seconds simulates this long and stops.
-constexpr long long kDefaultHeadlessFrames = 300;
+constexpr const char* kStartScene = "Demo";
 
+// A bad command line or an unreadable file.
 int Fail(const std::string& message) {
   std::cerr << "ziprail: " << message << "\n";
   return 2;
+}
+
+zr::BackendKind KindOf(ziprail::Backend backend) {
+  switch (backend) {
+    case ziprail::Backend::Window:
+      return zr::BackendKind::Window;
+    case ziprail::Backend::Offscreen:
+      return zr::BackendKind::Offscreen;
+    case ziprail::Backend::Headless:
+      return zr::BackendKind::Null;
+  }
+  return zr::BackendKind::Null;
+}
+
+// SDL falls back to an invisible "offscreen" video driver when there is no
+// display, which would make a window run unseen. A display, or a video driver
+// the user chose, is needed for a window.
+bool CanOpenWindow(std::string& why) {
+#ifdef __linux__
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+  return false;
+#else
+  (void)why;
+  return true;
+#endif
 }
 
 }  // namespace
@@ -61,40 +95,81 @@ int main(int argc, char** argv) {
   for (auto& [key, value] : options.settings)
     if (!zr::Settings::Set(key, value)) return Fail("unknown setting '" + key + "' (see README)");
 
+  // A bad script ends the run before any window opens.
+  std::optional<ziprail::InputScript> script;
+  if (!options.scriptFile.empty()) {
+    std::string error;
+    script = ziprail::LoadInputScript(options.scriptFile, &error);
+    if (!script) return Fail(error);
+  }
+
   zr::Random::InitState(options.seed.value_or(ziprail::kDefaultSeed));
   if (!zr::Resources::UseDefaultRoot(argv[0])) return Fail("can't find the game's resources folder");
 
-  zr::Trace::SetEnabled(options.trace);
-  zr::Engine engine;
-  zr::Trace::SetClock([] { return zr::Time::timeAsDouble(); });
-
-  auto& registry = zr::ComponentRegistry::Instance();
-  zr::RegisterEngineComponents(registry);
-  ziprail::RegisterGameComponents(registry);
-  zr::Resources::InstallSceneSource(engine.scenes());
-
-  if (options.backend != ziprail::Backend::Headless)
-    zr::Log::Always(zr::LogLevel::Warning, "the window and off-screen backends aren't built yet; running headless");
-  engine.SetFixedFrameTime(1.f / 60.f);
-
-  const std::string startScene = options.scene.empty() ? kStartScene : options.scene;
-  bool startLoaded = false;
-  engine.scenes().sceneLoaded().Subscribe([&](const zr::SceneEvent& e) {
-    if (e.scene->name() == startScene) startLoaded = true;
-    zr::Trace::Event("scene_loaded", {{"scene", e.scene->name()}});
-  });
-  engine.scenes().LoadScene(startScene);
-  engine.Frame();
-  if (!startLoaded) return Fail("there is no scene named '" + startScene + "'");
-
-  long long frameLimit = options.frames.value_or(-1);
-  double secondsLimit = options.seconds.value_or(-1);
-  if (frameLimit < 0 && secondsLimit < 0) frameLimit = kDefaultHeadlessFrames;
-  while ((frameLimit < 0 || zr::Time::frameCount() < frameLimit) &&
-         (secondsLimit < 0 || zr::Time::timeAsDouble() + 1e-9 < secondsLimit)) {
-    engine.Frame();
+  zr::Screen::SetNativeSize(options.width, options.height);
+  zr::BackendOptions backendOptions;
+  backendOptions.kind = KindOf(options.backend);
+  backendOptions.width = options.width;
+  backendOptions.height = options.height;
+  std::string backendError;
+  std::unique_ptr<zr::RenderBackend> backend;
+  if (options.backend != ziprail::Backend::Window || CanOpenWindow(backendError))
+    backend = zr::RenderBackend::Create(backendOptions, &backendError);
+  if (!backend) {
+    const char* what = options.backend == ziprail::Backend::Window      ? "the window"
+                       : options.backend == ziprail::Backend::Offscreen ? "off-screen rendering"
+                                                                        : "the headless backend";
+    std::cerr << "ziprail: can't start " << what << ": " << backendError
+              << (options.backend == ziprail::Backend::Window ? "\n(try --offscreen or --headless)" : "")
+              << "\n";
+    return 1;
   }
-  zr::Trace::Event("exit", {{"frames", zr::Time::frameCount()}});
+
+  zr::Trace::SetEnabled(options.trace);
+  int status = 0;
+  {
+    zr::Engine engine;
+    zr::Trace::SetClock([] { return zr::Time::timeAsDouble(); });
+
+    // The script's hook goes in before the input hook, so a touch due in a
+    // frame is applied in that same frame.
+    std::string scriptError;
+    std::optional<ziprail::ScriptPlayer> player;
+    if (script) {
+      player.emplace(std::move(*script), &ziprail::PressButtonAt);
+      engine.AddHook(zr::FramePhase::Input, [&] {
+        if (scriptError.empty()) player->Deliver(zr::Time::timeAsDouble(), &scriptError);
+      });
+    }
+    zr::InstallInput(engine);
+    zr::InstallUi(engine);
+    zr::Audio::Install(engine);
+    // Sound only where someone can hear it; headless and off-screen runs record plays silently.
+    zr::Audio::OpenDevice(options.backend == ziprail::Backend::Window ? zr::AudioDeviceKind::Sdl
+                                                                      : zr::AudioDeviceKind::Null);
+
+    auto& registry = zr::ComponentRegistry::Instance();
+    zr::RegisterEngineComponents(registry);
+    ziprail::RegisterGameComponents(registry);
+    zr::Resources::InstallSceneSource(engine.scenes());
+
+    const bool window = options.backend == ziprail::Backend::Window;
+    const bool fixed = !window || options.frames || options.seconds || script;
+    engine.SetFixedFrameTime(fixed ? 1.f / 60.f : 0.f);
+
+    ziprail::ScreenshotSchedule shots(options.screenshots);
+    ziprail::LoopContext loop{engine,
+                              *backend,
+                              shots,
+                              ziprail::MakeRunLimits(options, player ? &*player : nullptr, shots),
+                              window,
+                              &scriptError,
+                              options.scene.empty() ? kStartScene : options.scene};
+    status = ziprail::RunLoop(loop);
+    zr::Trace::Event("exit", {{"frames", zr::Time::frameCount()}, {"status", status}});
+    zr::Audio::CloseDevice();
+  }
+  zr::Trace::SetClock({});
   zr::PlayerPrefs::Close();
-  return 0;
+  return status;
 }

@@ -1,0 +1,101 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PhysicsWorld.h"
+
+namespace zr {
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+  if (_entry) _entry->world->Unregister(*this);
+}
+
+void Collider::OnEnable() {
+  if (auto* world = detail::PhysicsWorld::ForCurrentEngine()) world->Register(*this);
+}
+
+void Collider::OnDisable() {
+  if (_entry) _entry->world->Unregister(*this);
+}
+
+void Collider::InvalidateShape() {
+  if (_entry) _entry->key.kind = -1;
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (_entry) {
+    _entry->world->RefreshParent(*_entry);
+    return _entry->body ? _entry->body->rb : nullptr;
+  }
+  return GetComponentInParent<Rigidbody>();
+}
+
+Bounds Collider::bounds() const {
+  if (!_entry) return Bounds(transform().position(), Vector3::zero);
+  return _entry->world->ColliderBounds(*_entry);
+}
+
+void Collider::Fields(FieldVisitor& f) { f("isTrigger", _isTrigger); }
+
+void BoxCollider::Fields(FieldVisitor& f) {
+  Collider::Fields(f);
+  f("center", _center);
+  f("size", _size);
+}
+
+void SphereCollider::Fields(FieldVisitor& f) {
+  Collider::Fields(f);
+  f("center", _center);
+  f("radius", _radius);
+}
+
+void CapsuleCollider::Fields(FieldVisitor& f) {
+  Collider::Fields(f);
+  f("center", _center);
+  f("radius", _radius);
+  f("height", _height);
+  f("direction", _direction);
+}
+
+void MeshCollider::Fields(FieldVisitor& f) {
+  Collider::Fields(f);
+  f("convex", _convex);
+  f("vertices", _vertices);
+  f("triangles", _triangles);
+  f("primitive", _primitive);
+}
+
+void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
+  _vertices = std::move(vertices);
+  _triangles = std::move(triangles);
+  // A new mesh of the same size must still rebuild the shape.
+  InvalidateShape();
+}
+
+void MeshCollider::GetTriangles(std::vector<Vector3>& vertices, std::vector<int>& triangles) const {
+  vertices.clear();
+  triangles.clear();
+  if (!_vertices.empty()) {
+    vertices = _vertices;
+    triangles = _triangles;
+    return;
+  }
+  if (_primitive == "Cube") {
+    for (int i = 0; i < 8; ++i) vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    triangles = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+  } else if (_primitive == "Quad") {
+    vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+    triangles = {0, 2, 1, 2, 3, 1};
+  } else if (_primitive == "Plane") {
+    vertices = {{-5, 0, -5}, {5, 0, -5}, {-5, 0, 5}, {5, 0, 5}};
+    triangles = {0, 2, 1, 2, 3, 1};
+  } else if (!_primitive.empty()) {
+    Log::Warning("MeshCollider on \"" + sceneObject().name() + "\": unknown primitive \"" + _primitive + "\"");
+  }
+}
+
+}  // namespace zr

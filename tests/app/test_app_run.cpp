@@ -1,0 +1,149 @@
+// Runs the built ziprail executable the way scenario tests do and reads its trace.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace ziprail {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// build/<preset>/tests/test_app -> build/<preset>/app/ziprail, unless ZIPRAIL_EXE says otherwise.
+fs::path Executable() {
+  if (const char* env = std::getenv("ZIPRAIL_EXE"); env && *env) return env;
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "app" / "ziprail";
+}
+
+struct Outcome {
+  int status = -1;
+  std::vector<nlohmann::json> trace;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class AppRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Executable())) << Executable() << " is missing: build the ziprail target first";
+  }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    fs::path p = dir.path() / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+
+  Outcome Start(const std::string& args) {
+    Outcome r;
+    const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+    const std::string command = "'" + Executable().string() + "' --data-dir '" +
+                                (dir.path() / "data").string() + "' " + args + " >'" + out.string() +
+                                "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.is_discarded()) r.trace.push_back(j);
+    }
+    return r;
+  }
+
+  static std::vector<nlohmann::json> Events(const Outcome& r, const std::string& name) {
+    std::vector<nlohmann::json> out;
+    for (auto& j : r.trace)
+      if (j.value("event", "") == name) out.push_back(j);
+    return out;
+  }
+
+  zr::test::TempDir dir;
+};
+
+TEST_F(AppRun, HeadlessScriptTracesItsTouchesAndEndsAfterTheLastOne) {
+  auto script = Write("s.json", R"([
+      {"t": 0.25, "touch": "down", "x": 100, "y": 100},
+      {"t": 0.5, "drag": [[100, 100], [200, 300]], "duration": 0.1, "finger": 1},
+      {"t": 1.0, "touch": "up", "x": 100, "y": 100}])");
+  Outcome r = Start("--headless --trace --size 400x800 --script '" + script.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_FALSE(Events(r, "scene_loaded").empty()) << r.out;
+  EXPECT_EQ(Events(r, "scene_loaded")[0]["scene"], "Demo");
+
+  auto touches = Events(r, "touch");
+  ASSERT_EQ(touches.size(), 1u + (1 + 6 + 1) + 1u) << r.out;  // a drag of 0.1 s has 6 moves
+  // Each touch comes in the first frame at or after its time, in y-up pixels.
+  EXPECT_GE(touches[0]["t"].get<double>(), 0.25);
+  EXPECT_LT(touches[0]["t"].get<double>(), 0.25 + 1.0 / 60 + 1e-6);
+  EXPECT_EQ(touches[0]["phase"], "down");
+  EXPECT_EQ(touches[0]["x"], 100.0);
+  EXPECT_EQ(touches[0]["y"], 700.0);
+  EXPECT_EQ(touches[1]["finger"], 1);
+  EXPECT_EQ(touches[8]["phase"], "up");
+  EXPECT_EQ(touches[8]["y"], 500.0);
+  double last = 0;
+  for (auto& t : touches) {
+    EXPECT_GE(t["t"].get<double>(), last);
+    last = t["t"].get<double>();
+  }
+
+  auto exits = Events(r, "exit");
+  ASSERT_EQ(exits.size(), 1u);
+  EXPECT_NEAR(exits[0]["t"].get<double>(), 1.5, 1.0 / 60 + 1e-6);
+  EXPECT_EQ(exits[0]["status"], 0);
+}
+
+TEST_F(AppRun, ScriptedPressClicksTheDemoButton) {
+  auto script = Write("press.json", R"([{"t": 0.2, "press": "UiDemo/Button"}])");
+  Outcome r = Start("--headless --trace --script '" + script.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto presses = Events(r, "press");
+  ASSERT_EQ(presses.size(), 1u) << r.out;
+  EXPECT_EQ(presses[0]["path"], "UiDemo/Button");
+  EXPECT_EQ(presses[0]["ok"], true);
+}
+
+TEST_F(AppRun, BadInputEndsWithAMessageAndANonZeroStatus) {
+  auto bad = Write("bad.json", R"([{"t": 0.1, "press": "Root"}, {"t": 0.2, "touch": "down", "x": 1}])");
+  auto missing = Write("missing.json", R"([{"t": 0.1, "press": "Root/NoSuchButton"}])");
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"--headless --script '" + bad.string() + "'", 2, "bad.json': entry 1 needs numbers \"x\" and \"y\""},
+      {"--headless --script '" + (dir.path() / "none.json").string() + "'", 2, "can't read the script"},
+      {"--headless --screenshot 1:a.png", 2, "--screenshot needs --offscreen"},
+      {"--headless --scene NoSuchScene --frames 3", 2, "no scene named 'NoSuchScene'"},
+      {"--offscreen --frames 2 --screenshot 1:late.png", 1, "before its screenshot at 1 s"},
+      {"--headless --trace --script '" + missing.string() + "'", 1,
+       "entry 0 at t=0.1: can't press 'Root/NoSuchButton': no active object"},
+  };
+  for (auto& c : cases) {
+    Outcome r = Start(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_THAT(r.err, HasSubstr(c.message)) << c.args;
+  }
+}
+
+}  // namespace
+}  // namespace ziprail

@@ -31,6 +31,10 @@ void Joint::SetConnectedBody(Rigidbody* body) {
   }
 }
 
+void Joint::Reconfigure() {
+  if (_entry) _entry->world->Reconfigure(*_entry);
+}
+
 bool Joint::isHolding() const { return _entry && _entry->constraint; }
 
 void Joint::Fields(FieldVisitor& f) {

@@ -1,7 +1,8 @@
 #pragma once
 // Joints hold the body on their object (a Rigidbody is needed there) to
 // connectedBody, or to the world when connectedBody is empty. Both ends keep
-// the relative pose they have when the joint first takes hold. Destroying or
+// the relative pose they have when the joint takes hold (again after any
+// setting changes). Destroying or
 // disabling the joint frees the bodies; a joint whose connected body is
 // destroyed lets go too.
 #include "engine/core/Component.h"
@@ -26,16 +27,28 @@ class Joint : public Component {
   void SetConnectedBody(Rigidbody* body);
   // Local-space point on this body where the joint sits.
   const Vector3& anchor() const { return _anchor; }
-  void SetAnchor(const Vector3& a) { _anchor = a; }
+  void SetAnchor(const Vector3& a) {
+    _anchor = a;
+    Reconfigure();
+  }
   // Local-space primary axis (the twist axis of a character joint).
   const Vector3& axis() const { return _axis; }
-  void SetAxis(const Vector3& a) { _axis = a; }
+  void SetAxis(const Vector3& a) {
+    _axis = a;
+    Reconfigure();
+  }
   // Force above which the joint breaks (and its component is destroyed).
   float breakForce() const { return _breakForce; }
-  void SetBreakForce(float f) { _breakForce = f; }
+  void SetBreakForce(float f) {
+    _breakForce = f;
+    Reconfigure();
+  }
   // Whether the two joined bodies still collide with each other.
   bool enableCollision() const { return _enableCollision; }
-  void SetEnableCollision(bool e) { _enableCollision = e; }
+  void SetEnableCollision(bool e) {
+    _enableCollision = e;
+    Reconfigure();
+  }
 
   // True while the joint holds in the world.
   bool isHolding() const;
@@ -45,6 +58,9 @@ class Joint : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  // A setting changed: the joint takes hold again from the pose the bodies
+  // have now.
+  void Reconfigure();
 
  private:
   friend class detail::PhysicsWorld;
@@ -66,18 +82,23 @@ class FixedJoint final : public Joint {
 class CharacterJoint final : public Joint {
   ZR_COMPONENT(CharacterJoint)
   const Vector3& swingAxis() const { return _swingAxis; }
-  void SetSwingAxis(const Vector3& a) { _swingAxis = a; }
+  void SetSwingAxis(const Vector3& a) {
+    _swingAxis = a;
+    Reconfigure();
+  }
   float lowTwistLimit() const { return _lowTwistLimit; }
   float highTwistLimit() const { return _highTwistLimit; }
   void SetTwistLimits(float low, float high) {
     _lowTwistLimit = low;
     _highTwistLimit = high;
+    Reconfigure();
   }
   float swing1Limit() const { return _swing1Limit; }
   float swing2Limit() const { return _swing2Limit; }
   void SetSwingLimits(float swing1, float swing2) {
     _swing1Limit = swing1;
     _swing2Limit = swing2;
+    Reconfigure();
   }
   void Fields(FieldVisitor& f) override;
 

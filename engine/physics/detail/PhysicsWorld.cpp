@@ -861,8 +861,15 @@ void PhysicsWorld::TryCreateConstraint(JointEntry& j) {
   btRigidBody& rbB = b ? *b->body : btTypedConstraint::getFixedBody();
 
   if (auto* cj = dynamic_cast<CharacterJoint*>(&jt)) {
+    // Bullet's twist limit is symmetric: turn this body's frame about the
+    // twist axis to the middle of [low, high] and limit by half the range
+    // (turning this side leaves the swing cone where it is).
+    float low = std::min(cj->lowTwistLimit(), cj->highTwistLimit());
+    float high = std::max(cj->lowTwistLimit(), cj->highTwistLimit());
+    float twist = (high - low) * 0.5f;
+    float mid = (high + low) * 0.5f;
+    fa.setBasis(fa.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -mid * Mathf::Deg2Rad)));
     auto c = std::make_unique<btConeTwistConstraint>(*a->body, rbB, fa, fb);
-    float twist = std::max(std::fabs(cj->lowTwistLimit()), std::fabs(cj->highTwistLimit()));
     // Bullet's cone twist: swing span 1 turns about the frame's z, span 2 about its y.
     c->setLimit(cj->swing2Limit() * Mathf::Deg2Rad, cj->swing1Limit() * Mathf::Deg2Rad, twist * Mathf::Deg2Rad);
     j.constraint = std::move(c);
@@ -879,6 +886,14 @@ void PhysicsWorld::TryCreateConstraint(JointEntry& j) {
   if (b) b->joints.push_back(&j);
   a->body->activate(true);
   if (b) b->body->activate(true);
+}
+
+void PhysicsWorld::Reconfigure(JointEntry& j) {
+  bool broken = j.hadConnectedBody && !j.joint->_connectedBody;
+  ReleaseConstraint(j);
+  if (broken) return;
+  j.framesSet = false;
+  TryCreateConstraint(j);
 }
 
 void PhysicsWorld::CheckBrokenJoints() {

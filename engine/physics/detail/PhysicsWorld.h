@@ -146,6 +146,8 @@ class PhysicsWorld {
 
   void Step(float dt);
   void Sync();
+  // Takes hold again with the joint's current settings and the bodies' pose now.
+  void Reconfigure(JointEntry& j);
   // Finds the collider's body again when its parents changed.
   void RefreshParent(ColliderEntry& c);
   // Applies pending changes of the body's settings now.

@@ -383,12 +383,14 @@ TEST_F(PhysicsTest, FixedJointChainFollowsKinematicMoverAndFallsWhenFreed) {
 }
 
 // A pendulum on a character joint to the world: swing1 limits turns about
-// the swing axis (x here), swing2 about the axis across it (z).
-TEST_F(PhysicsTest, CharacterJointSwingLimitsHoldTheirAxes) {
+// the swing axis (x here), swing2 about the axis across it (z), twist about
+// the joint's axis (the pendulum's length).
+TEST_F(PhysicsTest, CharacterJointLimitsHoldTheirAxes) {
   struct Case {
-    Vector3 push;
-    float limit;  // the one that applies to this push
-  } cases[] = {{{0, 0, 6}, 20}, {{6, 0, 0}, 55}};
+    Vector3 push;  // velocity change
+    Vector3 spin;  // angular velocity change
+    float limit;   // the one that applies
+  } cases[] = {{{0, 0, 3}, {}, 20}, {{3, 0, 0}, {}, 55}, {{}, {0, -8, 0}, 50}, {{}, {0, 8, 0}, -10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
     SceneObject* o = SceneObject::Create("Pendulum");
@@ -402,11 +404,20 @@ TEST_F(PhysicsTest, CharacterJointSwingLimitsHoldTheirAxes) {
     joint->SetAxis({0, -1, 0});
     joint->SetSwingAxis({1, 0, 0});
     joint->SetSwingLimits(20, 55);
+    joint->SetTwistLimits(-10, 50);  // about the axis (down): -8 about up turns +8 about it
     rb->AddForce(c.push, ForceMode::VelocityChange);
+    rb->AddTorque(c.spin, ForceMode::VelocityChange);
+    const bool twist = c.spin.sqrMagnitude() > 0;
     float maxAngle = 0;
     for (int f = 0; f < 120; ++f) {
       Frames(1);
-      maxAngle = std::max(maxAngle, Vector3::Angle(o->transform().TransformDirection(Vector3::down), Vector3::down));
+      if (twist) {
+        // Signed, about the joint's axis: the first limit met is the one in the spin's direction.
+        float a = Vector3::SignedAngle(Vector3::right, o->transform().right(), Vector3::down);
+        if (f < 10) maxAngle = c.spin.y < 0 ? std::max(maxAngle, a) : std::min(maxAngle, a);
+      } else {
+        maxAngle = std::max(maxAngle, Vector3::Angle(o->transform().TransformDirection(Vector3::down), Vector3::down));
+      }
     }
     EXPECT_NEAR(maxAngle, c.limit, 8.f);
     EXPECT_NEAR(o->transform().position().y, 5.f, 0.02f) << "the anchor holds";

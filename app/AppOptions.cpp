@@ -1,7 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 
 namespace ziprail {
 namespace {
@@ -14,11 +14,10 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// Plain decimal only (no spaces, hex, "inf" or out-of-range values): a
+// limit the user did not mean could run a headless game forever.
 bool ParseSeconds(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && out >= 0;
+  return ParseNumber(text, out) && std::isfinite(out) && out >= 0;
 }
 
 }  // namespace
@@ -28,7 +27,7 @@ std::string UsageText() {
   --headless            no window and no rendering (fastest simulation)
   --offscreen           render with no display
   --size WxH            window or frame size in pixels (default 540x960)
-  --scene NAME          start on this scene instead of the launcher
+  --scene NAME          start on this scene instead of the start scene
   --development         development-build behaviour (log on, debug tools)
   --data-dir DIR        keep saved data in DIR instead of the XDG folders
   --server URL          base URL of the data server
@@ -76,8 +75,10 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // An empty value (an unset shell variable) is refused too: "--data-dir ''"
+    // would otherwise quietly fall back to the player's real saved data.
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) return false;
       out = args[++i];
       return true;
     };

@@ -17,6 +17,11 @@ using nlohmann::json;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxFinger = 9;
 constexpr int kMaxDragSteps = 60 * 60;  // a minute of moves is plenty for one drag
+constexpr double kMaxPixel = 1e6;
+// The format is a list of objects holding lists of points; anything much
+// deeper is not a script, and walking it would overflow the stack.
+constexpr int kMaxDepth = 8;
+constexpr size_t kShownChars = 200;
 
 const char* KindName(zr::PointerEventKind k) {
   switch (k) {
@@ -38,10 +43,25 @@ bool Number(const json& j, double& out) {
   return std::isfinite(out);
 }
 
+// A pixel position: far off-screen is allowed, but not so far that it stops
+// being a finite float (or that a drag's length overflows).
+bool Pixel(const json& j, double& out) { return Number(j, out) && std::abs(out) <= kMaxPixel; }
+
+// An entry as the messages show it; a long one is cut.
+std::string Shown(const json& e) {
+  std::string text = e.dump();
+  if (text.size() > kShownChars) text = text.substr(0, kShownChars) + "...";
+  return text;
+}
+
 std::string Seconds(double t) {
   std::ostringstream out;
   out << t;
   return out.str();
+}
+
+std::string TooMany() {
+  return "takes the script past " + std::to_string(kMaxScriptEvents) + " touches and presses";
 }
 
 struct Point {
@@ -97,8 +117,8 @@ bool ReadEntry(const json& e, int index, std::vector<ScriptEvent>& out, std::str
                               [&](auto& p) { return k.is_string() && k.get<std::string>() == p.first; });
     if (found == std::end(kKinds)) return why = "has a \"touch\" that is not down, move, up or cancel", false;
     double x = 0, y = 0;
-    if (!e.contains("x") || !e.contains("y") || !Number(e["x"], x) || !Number(e["y"], y))
-      return why = "needs numbers \"x\" and \"y\" (pixels from the top left)", false;
+    if (!e.contains("x") || !e.contains("y") || !Pixel(e["x"], x) || !Pixel(e["y"], y))
+      return why = "needs numbers \"x\" and \"y\" (pixels from the top left, within a million)", false;
     if (e.contains("duration")) return why = "has \"duration\", which only a drag takes", false;
     base.touch = found->second;
     base.x = static_cast<float>(x);
@@ -113,13 +133,14 @@ bool ReadEntry(const json& e, int index, std::vector<ScriptEvent>& out, std::str
   if (d.is_array())
     for (const json& p : d) {
       double x = 0, y = 0;
-      if (!p.is_array() || p.size() != 2 || !Number(p[0], x) || !Number(p[1], y)) {
+      if (!p.is_array() || p.size() != 2 || !Pixel(p[0], x) || !Pixel(p[1], y)) {
         points.clear();
         break;
       }
       points.push_back({x, y});
     }
-  if (points.size() < 2) return why = "needs \"drag\": a list of two or more [x, y] points", false;
+  if (points.size() < 2)
+    return why = "needs \"drag\": a list of two or more [x, y] points (pixels within a million)", false;
   if (e.contains("x") || e.contains("y"))
     return why = "has \"x\"/\"y\", which a drag takes from its points", false;
   double duration = 0.5;
@@ -147,6 +168,7 @@ bool ReadEntry(const json& e, int index, std::vector<ScriptEvent>& out, std::str
     out.push_back(ev);
   };
   const int steps = std::clamp(static_cast<int>(std::lround(duration / kFrame)), 1, kMaxDragSteps);
+  if (out.size() + static_cast<size_t>(steps) + 2 > kMaxScriptEvents) return why = TooMany(), false;
   push(t, zr::PointerEventKind::Down, points.front());
   for (int k = 1; k <= steps; ++k) {
     const double u = static_cast<double>(k) / steps;
@@ -165,11 +187,18 @@ std::optional<InputScript> ParseInputScript(std::string_view text, const std::st
     return std::nullopt;
   };
   json doc;
+  bool tooDeep = false;
   try {
-    doc = json::parse(text.begin(), text.end());
+    // Values past the depth limit are dropped as they are read, so the
+    // document never holds the deep part.
+    doc = json::parse(text.begin(), text.end(), [&](int depth, json::parse_event_t, json&) {
+      if (depth > kMaxDepth) tooDeep = true;
+      return !tooDeep;
+    });
   } catch (const json::parse_error& e) {
     return fail(std::string("not valid JSON (") + e.what() + ")");
   }
+  if (tooDeep) return fail("nested too deeply (events hold at most lists of [x, y] points)");
   if (!doc.is_array())
     return fail("must be a JSON list of events, e.g. [{\"t\": 0.5, \"press\": \"Canvas/Button\"}]");
   InputScript script;
@@ -177,7 +206,8 @@ std::optional<InputScript> ParseInputScript(std::string_view text, const std::st
   for (size_t i = 0; i < doc.size(); ++i) {
     std::string why;
     if (!ReadEntry(doc[i], static_cast<int>(i), script.events, why))
-      return fail("entry " + std::to_string(i) + " " + why + ": " + doc[i].dump());
+      return fail("entry " + std::to_string(i) + " " + why + ": " + Shown(doc[i]));
+    if (script.events.size() > kMaxScriptEvents) return fail("entry " + std::to_string(i) + " " + TooMany());
   }
   std::stable_sort(script.events.begin(), script.events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
@@ -185,14 +215,23 @@ std::optional<InputScript> ParseInputScript(std::string_view text, const std::st
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "can't read the script '" + path + "'";
+  auto fail = [&](const std::string& message) -> std::optional<InputScript> {
+    if (error) *error = message;
     return std::nullopt;
+  };
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("can't read the script '" + path + "'");
+  // Read in pieces up to the cap: a device or pipe may never end, and a
+  // folder opens but fails on the first read.
+  std::string text;
+  char buffer[64 * 1024];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+      return fail("script '" + path + "' is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseInputScript(text.str(), path, error);
+  if (in.bad()) return fail("can't read the script '" + path + "'");
+  return ParseInputScript(text, path, error);
 }
 
 zr::Vector2 ScreenToRenderingPixels(float x, float y) {

@@ -15,6 +15,7 @@
 // until t + duration, and an up at the last point one frame after that (so
 // the last point is seen as a move first). "press" names an active object by
 // its path of names from a root object and clicks its Button.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,11 @@ struct InputScript {
   std::vector<ScriptEvent> events;  // by time; events of one time keep the file's order
   double endTime() const { return events.empty() ? 0.0 : events.back().time; }
 };
+
+// Scripts past this size are refused unread: hours of drags fit well inside it.
+inline constexpr size_t kMaxScriptBytes = 4u << 20;
+// ...and past this many events once drags are expanded (an hour of moves at 60 a second is 216000).
+inline constexpr size_t kMaxScriptEvents = 250000;
 
 // Nullopt with a message naming the file and the bad entry.
 std::optional<InputScript> ParseInputScript(std::string_view json, const std::string& file,

@@ -28,7 +28,11 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
 AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
   if (!clip || clip->samples() == 0) return 0;
   std::lock_guard lock(_mutex);
-  if (static_cast<int>(_voices.size()) >= kMaxVoices) _voices.erase(_voices.begin());
+  if (static_cast<int>(_voices.size()) >= kMaxVoices) {
+    // A burst of effects must not silence the music: one-shots give way first.
+    auto oldest = std::find_if(_voices.begin(), _voices.end(), [](const Voice& v) { return !v.loop; });
+    _voices.erase(oldest != _voices.end() ? oldest : _voices.begin());
+  }
   Voice v;
   v.id = _nextId++;
   const float start = std::isfinite(settings.startSeconds) ? std::max(0.0f, settings.startSeconds) : 0.0f;
@@ -150,7 +154,12 @@ void AudioMixer::Run(float* out, int frames) {
       if (v.loop && length > 0) v.position = std::fmod(v.position, static_cast<double>(length));
       continue;
     }
-    for (int i = 0; i < frames && v.position < length; ++i) {
+    for (int i = 0; i < frames; ++i) {
+      // One step may pass a whole short clip, so a loop wraps by the remainder.
+      if (v.position >= length) {
+        if (!v.loop) break;
+        v.position = std::fmod(v.position, static_cast<double>(length));
+      }
       const int i0 = static_cast<int>(v.position);
       const float frac = static_cast<float>(v.position - i0);
       const int i1 = i0 + 1 < length ? i0 + 1 : (v.loop ? 0 : i0);
@@ -159,8 +168,8 @@ void AudioMixer::Run(float* out, int frames) {
       out[2 * i] += (l0 + (l1 - l0) * frac) * v.volume;
       out[2 * i + 1] += (r0 + (r1 - r0) * frac) * v.volume;
       v.position += step;
-      if (v.loop && v.position >= length) v.position -= length;
     }
+    if (v.loop && v.position >= length) v.position = std::fmod(v.position, static_cast<double>(length));
   }
   std::erase_if(_voices, [](const Voice& v) { return !v.loop && v.position >= v.clip->samples(); });
 }

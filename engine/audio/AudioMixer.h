@@ -25,7 +25,8 @@ class AudioMixer {
     float startSeconds = 0.0f;
   };
 
-  // Starts a voice. When every voice is taken the oldest one gives way.
+  // Starts a voice. When every voice is taken the oldest one that does not
+  // loop gives way (the oldest of all when every one loops).
   // Returns 0 for a null or empty clip.
   VoiceId Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings);
   void Stop(VoiceId id);

@@ -37,6 +37,15 @@ TEST(CommandLine, WrongFlagsGiveAClearMessage) {
       {{"--seed", "-3"}, "--seed needs"},
       {{"--frames", "ten"}, "--frames needs"},
       {{"--seconds", "-1"}, "--seconds needs"},
+      // Each would run a headless game forever or on a number the user did not write.
+      {{"--seconds", "inf"}, "--seconds needs"},
+      {{"--seconds", "1e999"}, "--seconds needs"},
+      {{"--seconds", "0x10"}, "--seconds needs"},
+      {{"--seconds", " 2"}, "--seconds needs"},
+      // An unset variable in a test's command line must not fall back to the defaults.
+      {{"--scene", ""}, "--scene needs"},
+      {{"--data-dir", ""}, "--data-dir needs"},
+      {{"--script", ""}, "--script needs"},
       {{"--server", "ftp://x"}, "is not an http:// or https:// URL"},
       {{"--set", "=x"}, "is not KEY=VALUE"},
       {{"--scene", "--headless"}, "--scene needs"},

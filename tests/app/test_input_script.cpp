@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/platform/Trace.h"
 #include "engine/ui/Selectables.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace ziprail {
 namespace {
@@ -53,16 +55,57 @@ TEST(InputScript, BadScriptsNameTheFileAndTheEntry) {
       {"[{\"t\": 1, \"drag\": [[0, 0], [1, 1]], \"duration\": 0}]", "\"duration\" that is not"},
       {"[{\"t\": 1, \"press\": \"\"}]", "needs \"press\""},
       {"[{\"t\": 1, \"press\": \"A\", \"x\": 3}]", "which a press does not take"},
+      // Past float range a position turns infinite, and its deltas NaN.
+      {"[{\"t\": 1, \"touch\": \"down\", \"x\": 1e39, \"y\": 0}]", "needs numbers \"x\" and \"y\""},
+      {"[{\"t\": 1, \"drag\": [[0, 0], [1e308, 1e308]]}]", "two or more [x, y] points"},
   };
+  // Nesting this deep overflows the stack of a recursive walk over the document.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string deepInEntry = "[{\"t\": 1, \"press\": \"A\", \"x\": " + deep + "}]";
+  // Long drags multiply: a few kilobytes of them would expand past any memory.
+  std::string manyDrags = "[";
+  for (size_t i = 0; i <= kMaxScriptEvents / (60 * 60); ++i)
+    manyDrags += std::string(i ? "," : "") + R"({"t": 0, "drag": [[0, 0], [9, 9]], "duration": 60})";
+  manyDrags += "]";
+  {
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(manyDrags, "play.json", &error));
+    EXPECT_THAT(error, HasSubstr("past " + std::to_string(kMaxScriptEvents) + " touches and presses"));
+  }
+  for (const std::string& json : {deep, deepInEntry}) {
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(json, "play.json", &error));
+    EXPECT_THAT(error, HasSubstr("script 'play.json': nested too deeply"));
+  }
   for (auto& c : cases) {
     std::string error;
     EXPECT_FALSE(ParseInputScript(c.json, "play.json", &error)) << c.json;
     EXPECT_THAT(error, HasSubstr("script 'play.json'"));
     EXPECT_THAT(error, HasSubstr(c.message)) << c.json;
   }
-  std::string error;
-  EXPECT_FALSE(LoadInputScript("/nonexistent/play.json", &error));
-  EXPECT_THAT(error, HasSubstr("can't read the script '/nonexistent/play.json'"));
+}
+
+TEST(InputScript, UnreadableOrOversizedFilesAreRefused) {
+  zr::test::TempDir dir;
+  const std::string big = (dir.path() / "big.json").string();
+  {
+    // A list of spaces: valid JSON, only too big to read whole.
+    std::ofstream out(big);
+    out << '[' << std::string(kMaxScriptBytes, ' ') << ']';
+  }
+  struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"/nonexistent/play.json", "can't read the script '/nonexistent/play.json'"},
+      {dir.str(), "can't read the script '" + dir.str() + "'"},  // a folder opens, but does not read
+      {big, "script '" + big + "' is larger than"},
+  };
+  for (auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(LoadInputScript(c.path, &error)) << c.path;
+    EXPECT_THAT(error, HasSubstr(c.message));
+  }
 }
 
 TEST(InputScript, EventsAreSortedStablyAndDragsExpand) {

@@ -233,6 +233,40 @@ TEST(Mixer, SumsVoicesClampsResamplesAndLoops) {
   EXPECT_TRUE(mixer.IsActive(id));  // muted voices keep running
 }
 
+TEST(Mixer, AFullMixerDropsTheOldestOneShotBeforeALoop) {
+  AudioMixer mixer;
+  const auto music = mixer.Play(Constant(0.1f, 44100), {1.0f, 1.0f, true});
+  const auto first = mixer.Play(Constant(0.1f, 44100), {});
+  for (int i = 0; i < AudioMixer::kMaxVoices; ++i) mixer.Play(Constant(0.1f, 44100), {});
+  EXPECT_TRUE(mixer.IsActive(music));  // the background music goes on
+  EXPECT_FALSE(mixer.IsActive(first));
+  EXPECT_EQ(mixer.activeVoices(), AudioMixer::kMaxVoices);
+}
+
+TEST(Mixer, ALoopShorterThanOneStepKeepsSounding) {
+  // One step of a voice can pass a whole short clip (high pitch, high rate),
+  // and a loop may be started at its very end.
+  struct Case {
+    const char* name;
+    int frames, rate;
+    AudioMixer::VoiceSettings settings;
+  } cases[] = {
+      {"one frame at pitch 2", 1, 44100, {1.0f, 2.0f, true}},
+      {"two frames of 192 kHz", 2, 192000, {1.0f, 1.0f, true}},
+      {"started at its end", 4, 44100, {1.0f, 1.0f, true, 4.0f / 44100}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioMixer mixer;
+    mixer.Play(Constant(0.5f, c.frames, c.rate), c.settings);
+    for (int block = 0; block < 2; ++block) {
+      std::vector<float> out(2 * 8);
+      mixer.Mix(out.data(), 8);
+      EXPECT_THAT(out, ::testing::Each(::testing::FloatEq(0.5f))) << "block " << block;
+    }
+  }
+}
+
 class AudioSourceTest : public test::EngineTest {
  protected:
   void SetUp() override {

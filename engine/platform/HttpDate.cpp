@@ -167,6 +167,12 @@ std::optional<Clock::time_point> ParseHttpDate(std::string_view text) {
   if (p.hour > 23 || p.minute > 59 || p.second > 60) return std::nullopt;
   const int64_t days = DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day));
   const int64_t seconds = days * 86400 + p.hour * 3600 + p.minute * 60 + p.second;
+  // The clock counts in fine units (nanoseconds here) and so spans only a few
+  // centuries around 1970; a date outside that would overflow the conversion.
+  using Seconds = std::chrono::seconds;
+  constexpr int64_t kLatest = std::chrono::duration_cast<Seconds>(Clock::duration::max()).count();
+  constexpr int64_t kEarliest = std::chrono::duration_cast<Seconds>(Clock::duration::min()).count();
+  if (seconds >= kLatest || seconds <= kEarliest) return std::nullopt;
   return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(seconds)));
 }
 

@@ -107,10 +107,16 @@ DateTime DateTime::ToLocalTime() const {
 }
 
 std::chrono::system_clock::time_point DateTime::ToTimePoint() const {
-  const int64_t hundredNs = ToUniversalTime()._ticks - UnixEpochTicks;
-  return std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
-          std::chrono::nanoseconds(hundredNs * 100)));
+  using Clock = std::chrono::system_clock;
+  using Ticks = std::chrono::duration<int64_t, std::ratio<1, TicksPerSecond>>;
+  // The clock's finer units span only a few centuries around 1970: dates
+  // outside them saturate instead of overflowing.
+  constexpr int64_t kLatest = std::chrono::duration_cast<Ticks>(Clock::duration::max()).count();
+  constexpr int64_t kEarliest = std::chrono::duration_cast<Ticks>(Clock::duration::min()).count();
+  const int64_t sinceEpoch = ToUniversalTime()._ticks - UnixEpochTicks;
+  if (sinceEpoch >= kLatest) return Clock::time_point::max();
+  if (sinceEpoch <= kEarliest) return Clock::time_point::min();
+  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(Ticks(sinceEpoch)));
 }
 
 bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }

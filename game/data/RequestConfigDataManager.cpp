@@ -1,7 +1,6 @@
 #include "game/data/RequestConfigDataManager.h"
 
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "game/data/ConfigManager.h"
 
 namespace App::Core::Manager {
@@ -11,11 +10,9 @@ void RequestConfigDataManager::Request(const std::string& fileType, SuccessCallb
     if (success) success(_lastGetTimeStamp);
     return;
   }
-  const std::string base = DataServerBaseUrl();
-  RequestDataManager* requests = base.empty() ? nullptr : RequestDataManager::GetOrCreate();
+  std::string base;
+  RequestDataManager* requests = DataServerRequests("RequestConfigDataManager", "defaults apply", base);
   if (!requests) {
-    zr::Debug::Log(base.empty() ? "RequestConfigDataManager: no data server (data_server_url is empty); defaults apply"
-                                : "RequestConfigDataManager: no engine to run the request; defaults apply");
     if (failed) failed();
     return;
   }

@@ -34,6 +34,27 @@ std::string RemoveAll(std::string_view text, std::string_view piece) {
   return out;
 }
 
+// A name from a download (configuration or sheet name) as one piece of a file
+// name: everything but letters, digits and "-._~" is percent-encoded, so a
+// "/", "?" or "#" in it cannot address another file or cut off the stamp.
+std::string EncodeName(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size());
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 RequestDataManager* RequestDataManager::GetOrCreate() {
@@ -100,15 +121,25 @@ std::string DataServerBaseUrl() {
   return base;
 }
 
+RequestDataManager* DataServerRequests(std::string_view who, std::string_view fallback, std::string& base) {
+  base = DataServerBaseUrl();
+  RequestDataManager* requests = base.empty() ? nullptr : RequestDataManager::GetOrCreate();
+  if (!requests)
+    zr::Debug::Log(std::string(who) +
+                   (base.empty() ? ": no data server (data_server_url is empty); " : ": no engine to run the request; ") +
+                   std::string(fallback));
+  return requests;
+}
+
 std::string ConfigDataUrl(std::string_view base, std::string_view identifier, std::string_view configName,
                           int stamp) {
-  return std::string(base) + AppKey(identifier) + "/config_" + std::string(configName) +
+  return std::string(base) + AppKey(identifier) + "/config_" + EncodeName(configName) +
          ".json?nocache=" + std::to_string(stamp);
 }
 
 std::string StageDataUrl(std::string_view base, std::string_view identifier, std::string_view sheetName,
                          std::string_view version, int stamp) {
-  return std::string(base) + AppKey(identifier) + "/data_" + std::string(sheetName) + std::string(version) +
+  return std::string(base) + AppKey(identifier) + "/data_" + EncodeName(sheetName) + EncodeName(version) +
          ".json?nocache=" + std::to_string(stamp);
 }
 

@@ -77,7 +77,15 @@ int NoCacheStamp(RequestTime now);
 // trailing "/" added when missing; "" when the setting is empty or unknown.
 std::string DataServerBaseUrl();
 
-// base + app key + "/config_" + name + ".json?nocache=" + stamp
+// What a download of the data server needs: the runner and the base URL.
+// Null (with "<who>: no data server ...; <fallback>" or "<who>: no engine
+// ...; <fallback>" in the development log) when there is no server or no
+// engine to run the request.
+RequestDataManager* DataServerRequests(std::string_view who, std::string_view fallback, std::string& base);
+
+// base + app key + "/config_" + name + ".json?nocache=" + stamp. Names (and
+// the version) are percent-encoded except letters, digits and "-._~", so a
+// downloaded name cannot step outside its file name.
 std::string ConfigDataUrl(std::string_view base, std::string_view identifier, std::string_view configName, int stamp);
 // base + app key + "/data_" + sheet + version + ".json?nocache=" + stamp
 std::string StageDataUrl(std::string_view base, std::string_view identifier, std::string_view sheetName,

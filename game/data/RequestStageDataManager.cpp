@@ -63,11 +63,10 @@ void RequestStageDataManager::Request(const std::string& fileType, SuccessCallba
     if (success) success(_lastGetTimeStamp);
     return;
   }
-  const std::string base = DataServerBaseUrl();
-  RequestDataManager* requests = base.empty() ? nullptr : RequestDataManager::GetOrCreate();
+  std::string base;
+  RequestDataManager* requests =
+      DataServerRequests("RequestStageDataManager", "the cached or built-in list is used", base);
   if (!requests) {
-    zr::Debug::Log(base.empty() ? std::string(kTag) + "no data server (data_server_url is empty); the cached or built-in list is used"
-                                : std::string(kTag) + "no engine to run the request; the cached or built-in list is used");
     if (failed) failed();
     return;
   }

@@ -3,7 +3,9 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Enum.h"
 #include "engine/core/Resources.h"
+#include "game/ingame/const/GameKinds.h"
 #include "game/ingame/const/StageData.h"
 
 namespace App::Core::Manager {
@@ -45,6 +47,11 @@ std::optional<std::string> CheckDownloadedStageList(std::string_view json, const
     const auto& entry = list[i];
     if (scenesSeen.insert(entry.GameType).second && checks.sceneExists && !checks.sceneExists(entry.GameType))
       faults.push_back("entry " + std::to_string(i) + ": no scene \"" + entry.GameType + "\"");
+    // The look values are cast to their enumerations when a stage is set up.
+    if (!zr::Enum::IsDefined<App::Game::Const::kLocation>(entry.LocationType))
+      faults.push_back("entry " + std::to_string(i) + ": no location " + std::to_string(entry.LocationType));
+    if (!zr::Enum::IsDefined<App::Game::Const::kFloorType>(entry.FloorType))
+      faults.push_back("entry " + std::to_string(i) + ": no floor type " + std::to_string(entry.FloorType));
     if (framesSeen.insert(entry.StageFrameNo).second && checks.stageTemplateExists &&
         !checks.stageTemplateExists(entry.StageFrameNo))
       faults.push_back("entry " + std::to_string(i) + ": no stage template Stage" + std::to_string(entry.StageFrameNo));

@@ -17,8 +17,9 @@ struct StageListChecks {
 };
 
 // Whether a downloaded stage list may replace the cache: it parses, has
-// entries, every entry is usable and names a scene and a stage template the
-// app has. nullopt when it may; otherwise why not (one line, the first few
+// entries, every entry is usable, names a scene and a stage template the
+// app has, and its LocationType and FloorType are kLocation and kFloorType
+// members. nullopt when it may; otherwise why not (one line, the first few
 // faults).
 std::optional<std::string> CheckDownloadedStageList(std::string_view json, const StageListChecks& checks);
 

@@ -225,6 +225,11 @@ TEST(HttpDate, TheThreeFormsAndWhatIsNotADate) {
       {"Sun, 6 Nov 1994 08:49:37 GMT", std::nullopt},
       {"Sun, 06 Foo 1994 08:49:37 GMT", std::nullopt},
       {"1994-11-06T08:49:37Z", std::nullopt},
+      // Well formed, but beyond what the clock can hold (a server's bad
+      // clock must not overflow the conversion).
+      {"Fri, 31 Dec 9999 23:59:59 GMT", std::nullopt},
+      {"Mon, 01 Jan 0001 00:00:00 GMT", std::nullopt},
+      {"Mon Jan  1 00:00:00 3000", std::nullopt},
       {"", std::nullopt},
   };
   for (const Case& c : cases) {

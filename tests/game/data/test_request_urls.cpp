@@ -38,6 +38,29 @@ TEST(RequestUrls, ConfigAndStageAddresses) {
             "http://127.0.0.1:8080/comx/data_dev1.0.0.json?nocache=0");
 }
 
+TEST(RequestUrls, NamesFromTheSheetOrTheServiceStayInsideTheirFileName) {
+  // The configuration and sheet names come from downloads: a "/", "?" or "#"
+  // in one must not reach another path or drop the stamp.
+  struct Case {
+    const char* name;
+    const char* encoded;
+  };
+  const Case cases[] = {
+      {"group-b_2.x~", "group-b_2.x~"},
+      {"../../secret", "..%2F..%2Fsecret"},
+      {"a?b#c", "a%3Fb%23c"},
+      {"a b%", "a%20b%25"},
+      {"\xc3\xa9", "%C3%A9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ConfigDataUrl("https://d.example/", "com.x", c.name, 5),
+              "https://d.example/comx/config_" + std::string(c.encoded) + ".json?nocache=5");
+    EXPECT_EQ(StageDataUrl("https://d.example/", "com.x", c.name, "1.0", 5),
+              "https://d.example/comx/data_" + std::string(c.encoded) + "1.0.json?nocache=5");
+  }
+}
+
 TEST(RequestUrls, StampIsTheMillisecondPart) {
   using std::chrono::milliseconds;
   struct Case {

@@ -75,9 +75,9 @@ TEST(StageListCheck, ADownloadMustNameScenesAndTemplatesTheAppHas) {
   const App::Core::Manager::StageListChecks checks{
       [](const std::string& scene) { return scene == "InGame"; },
       [](int frame) { return frame == 1 || frame == 2; }};
-  auto entry = [](const char* scene, int frame) {
+  auto entry = [](const char* scene, int frame, int location = 0, int floor = 0) {
     return std::string(R"({"GameType": ")") + scene + R"(", "StageFrameNo": )" + std::to_string(frame) +
-           R"(, "LocationType": 0, "FloorType": 0})";
+           R"(, "LocationType": )" + std::to_string(location) + R"(, "FloorType": )" + std::to_string(floor) + "}";
   };
   auto list = [](std::initializer_list<std::string> entries) {
     std::string s = R"({"StageList": [)";
@@ -98,6 +98,12 @@ TEST(StageListCheck, ADownloadMustNameScenesAndTemplatesTheAppHas) {
       {list({entry("InGame", 1), entry("InGame", 3)}), false},
       {list({}), false},
       {list({entry("InGame", 1), "{}"}), false},  // one unusable entry spoils a download
+      // The look values are kLocation / kFloorType members (the last ones and "no floor" too).
+      {list({entry("InGame", 1, 18, -1), entry("InGame", 2, 0, 7)}), true},
+      {list({entry("InGame", 1, 19, 0)}), false},
+      {list({entry("InGame", 1, -1, 0)}), false},
+      {list({entry("InGame", 1, 0, 8)}), false},
+      {list({entry("InGame", 1, 0, -2)}), false},
       {"not json", false},
   };
   for (const Case& c : cases) {

@@ -284,6 +284,15 @@ TEST(DateTime, CivilFieldsAndTicks) {
   EXPECT_EQ(DateTime(INT64_MAX).ticks(), DateTime::MaxTicks);
   EXPECT_EQ(DateTime(DateTime::MaxTicks).AddDays(1).ticks(), DateTime::MaxTicks);
   EXPECT_EQ(DateTime(5).AddTicks(INT64_MIN).ticks(), 0);
+
+  // To the system clock and back; the clock spans fewer years than the date
+  // type, so dates beyond it give the clock's first or last instant.
+  using Clock = std::chrono::system_clock;
+  for (const DateTime utc : {DateTime::Make(2021, 4, 1, 0, 0, 0, 0, DateTimeKind::Utc),
+                             DateTime::Make(1969, 12, 31, 23, 59, 59, 999, DateTimeKind::Utc)})
+    EXPECT_EQ(DateTime::FromTimePoint(utc.ToTimePoint()), utc) << utc.ticks();
+  EXPECT_EQ(DateTime(DateTime::MaxTicks, DateTimeKind::Utc).ToTimePoint(), Clock::time_point::max());
+  EXPECT_EQ(DateTime(0, DateTimeKind::Utc).ToTimePoint(), Clock::time_point::min());
 }
 
 TEST(DateTimeExtensions, CalendarHelpers) {

@@ -11,31 +11,15 @@
 
 namespace zr {
 
-namespace {
-std::vector<Camera*>& Listed() {
-  static std::vector<Camera*> all;
-  return all;
-}
-}  // namespace
+Camera::~Camera() = default;
 
-Camera::~Camera() {
-  if (_listed) std::erase(Listed(), this);
-}
+void Camera::OnEnable() { _enabledEntry.Join(this); }
+void Camera::OnDisable() { _enabledEntry.Leave(); }
 
-void Camera::OnEnable() {
-  if (!_listed) Listed().push_back(this);
-  _listed = true;
-}
-
-void Camera::OnDisable() {
-  if (_listed) std::erase(Listed(), this);
-  _listed = false;
-}
-
-const std::vector<Camera*>& Camera::allCameras() { return Listed(); }
+const std::vector<Camera*>& Camera::allCameras() { return EnabledList<Camera>::All(); }
 
 Camera* Camera::main() {
-  for (Camera* c : Listed())
+  for (Camera* c : allCameras())
     if (c->sceneObject().CompareTag(kMainCameraTag)) return c;
   return nullptr;
 }
@@ -77,9 +61,15 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
   return Matrix4x4::WorldToCamera(transform().position(), transform().rotation());
 }
 
+float Camera::EffectiveNear() const {
+  // A perspective view needs its near plane in front of the eye: at or behind
+  // it there is no depth range and screen rays have no direction.
+  return _orthographic ? _near : std::max(_near, kMinPerspectiveNear);
+}
+
 Matrix4x4 Camera::projectionMatrix() const {
   float a = aspect();
-  float n = _near, f = _far;
+  float n = EffectiveNear(), f = _far;
   if (!(f > n)) f = n + 0.01f;
   if (_orthographic) {
     float s = _orthographicSize;
@@ -127,7 +117,7 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 }
 
 Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
-  Vector3 onNear = ViewportToWorldPoint(Vector3(viewport.x, viewport.y, _near));
+  Vector3 onNear = ViewportToWorldPoint(Vector3(viewport.x, viewport.y, EffectiveNear()));
   if (_orthographic) return Ray(onNear, transform().forward());
   return Ray(onNear, onNear - transform().position());
 }

@@ -17,6 +17,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
+#include "engine/render/EnabledList.h"
 
 namespace zr {
 
@@ -38,6 +39,7 @@ class Camera : public Component {
   // Half the vertical size of the view in world units.
   float orthographicSize() const { return _orthographicSize; }
   void SetOrthographicSize(float size) { _orthographicSize = size; }
+  // As set; a perspective view draws and casts rays from at least 0.01.
   float nearClipPlane() const { return _near; }
   void SetNearClipPlane(float d) { _near = d; }
   float farClipPlane() const { return _far; }
@@ -97,6 +99,9 @@ class Camera : public Component {
  private:
   // Target size in pixels (the screen or the texture).
   void TargetSize(int& w, int& h) const;
+  // The near distance drawing and rays use (perspective: at least kMinPerspectiveNear).
+  float EffectiveNear() const;
+  static constexpr float kMinPerspectiveNear = 0.01f;
 
   bool _orthographic = false;
   float _fieldOfView = 60.0f;
@@ -109,7 +114,7 @@ class Camera : public Component {
   float _depth = 0.0f;
   Rect _rect{0, 0, 1, 1};
   std::shared_ptr<Texture2D> _targetTexture;
-  bool _listed = false;
+  EnabledList<Camera> _enabledEntry;
 };
 
 }  // namespace zr

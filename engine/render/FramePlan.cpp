@@ -58,7 +58,7 @@ void AddMeshItems(CameraPass& pass, MeshRenderer& r, Mesh& mesh, float depth) {
   const auto& mats = r.sharedMaterials();
   const Matrix4x4& model = r.transform().localToWorldMatrix();
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
-    if (mesh.GetTriangles(s).empty()) continue;
+    if (!mesh.IsSubMeshDrawable(s)) continue;
     // More submeshes than slots: the last material draws the rest.
     std::shared_ptr<Material> none;
     const auto& slot = mats.empty() ? none : mats[std::min<size_t>(static_cast<size_t>(s), mats.size() - 1)];
@@ -185,6 +185,7 @@ void BuildShadows(FrameLighting& lighting, const Light& light, const std::vector
     if (!mesh || mesh->vertexCount() == 0) continue;
     const auto& mats = mr->sharedMaterials();
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
+      if (!mesh->IsSubMeshDrawable(s)) continue;
       std::shared_ptr<Material> none;
       const auto& slot =
           mats.empty() ? none : mats[std::min<size_t>(static_cast<size_t>(s), mats.size() - 1)];

@@ -36,6 +36,7 @@ struct Texture2D::GpuState {
   int width = 0, height = 0;
   // Render targets: drawn into by a camera, never uploaded from the pixels.
   GLuint fbo = 0, depth = 0;
+  bool reportedBadPixels = false;
 };
 
 namespace {
@@ -400,6 +401,15 @@ struct GlRenderer::Impl {
       return;
     }
     Texture2D::GpuState* s = TextureState(*t);
+    if (!s->fbo && t->pixels().size() != static_cast<size_t>(t->width()) * t->height() * 4) {
+      // Pixels resized through MutablePixels: uploading would read past them.
+      if (!s->reportedBadPixels)
+        Log::Warning("Texture '" + t->name() + "': " + std::to_string(t->pixels().size()) + " bytes for " +
+                     std::to_string(t->width()) + "x" + std::to_string(t->height()) + " pixels; drawn white");
+      s->reportedBadPixels = true;
+      glBindTexture(GL_TEXTURE_2D, whiteTex);
+      return;
+    }
     glBindTexture(GL_TEXTURE_2D, s->tex);
     if (s->fbo) return;  // a render target holds what its camera drew
     if (s->version != t->version()) {

@@ -7,10 +7,6 @@
 namespace zr {
 
 namespace {
-std::vector<Light*>& Listed() {
-  static std::vector<Light*> all;
-  return all;
-}
 constexpr Color kDefaultAmbient{0.4f, 0.42f, 0.46f, 1.0f};
 Color& Ambient() {
   static Color c = kDefaultAmbient;
@@ -18,21 +14,15 @@ Color& Ambient() {
 }
 }  // namespace
 
-Light::~Light() {
-  if (_listed) std::erase(Listed(), this);
-}
+Light::~Light() = default;
 
-void Light::OnEnable() {
-  if (!_listed) Listed().push_back(this);
-  _listed = true;
-}
+void Light::OnEnable() { _enabledEntry.Join(this); }
+void Light::OnDisable() { _enabledEntry.Leave(); }
 
-void Light::OnDisable() {
-  if (_listed) std::erase(Listed(), this);
-  _listed = false;
+Light* Light::main() {
+  const auto& all = EnabledList<Light>::All();
+  return all.empty() ? nullptr : all.front();
 }
-
-Light* Light::main() { return Listed().empty() ? nullptr : Listed().front(); }
 
 void Light::Fields(FieldVisitor& f) {
   f("lightType", _type);

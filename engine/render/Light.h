@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/math/Color.h"
+#include "engine/render/EnabledList.h"
 
 namespace zr {
 
@@ -44,7 +45,7 @@ class Light : public Component {
   float _intensity = 1.0f;
   LightShadows _shadows = LightShadows::Soft;
   float _shadowStrength = 0.8f;
-  bool _listed = false;
+  EnabledList<Light> _enabledEntry;
 };
 
 class RenderSettings {

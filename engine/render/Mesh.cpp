@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -21,6 +22,15 @@ bool Mesh::CheckLength(size_t n, const char* what) const {
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
   _vertices = std::move(vertices);
+  // Triangles on vertices that are gone would read past the new list. Rebuilding
+  // a mesh smaller (new vertices, then new triangles) passes through here, so
+  // this is no error worth a log line.
+  for (size_t s = 0; s < _submeshes.size(); ++s) {
+    if (_indexEnd[s] <= _vertices.size()) continue;
+    _submeshes[s].clear();
+    _indexEnd[s] = 0;
+    ++_indexVersion;
+  }
   // Attributes of another length no longer belong to these vertices.
   if (_normals.size() != _vertices.size()) _normals.clear();
   if (_uv.size() != _vertices.size()) _uv.clear();
@@ -66,6 +76,7 @@ std::vector<Color32>& Mesh::MutableColors() {
 
 void Mesh::SetSubMeshCount(int count) {
   _submeshes.resize(static_cast<size_t>(std::max(1, count)));
+  _indexEnd.resize(_submeshes.size(), 0);
   ++_indexVersion;
 }
 
@@ -79,15 +90,21 @@ bool Mesh::SetTriangles(std::vector<uint32_t> triangles, int submesh) {
                  " triangle indices is not a multiple of three; ignored");
     return false;
   }
+  uint32_t end = 0;
   for (uint32_t i : triangles) {
+    end = std::max(end, i + 1);
     if (i >= _vertices.size()) {
       Log::Warning("Mesh '" + _name + "': triangle index " + std::to_string(i) + " past " +
                    std::to_string(_vertices.size()) + " vertices; ignored");
       return false;
     }
   }
-  if (static_cast<size_t>(submesh) >= _submeshes.size()) _submeshes.resize(static_cast<size_t>(submesh) + 1);
+  if (static_cast<size_t>(submesh) >= _submeshes.size()) {
+    _submeshes.resize(static_cast<size_t>(submesh) + 1);
+    _indexEnd.resize(_submeshes.size(), 0);
+  }
   _submeshes[static_cast<size_t>(submesh)] = std::move(triangles);
+  _indexEnd[static_cast<size_t>(submesh)] = end;
   ++_indexVersion;
   return true;
 }
@@ -104,9 +121,17 @@ std::vector<uint32_t> Mesh::triangles() const {
   return all;
 }
 
+bool Mesh::IsSubMeshDrawable(int submesh) const {
+  if (submesh < 0 || static_cast<size_t>(submesh) >= _submeshes.size()) return false;
+  const auto s = static_cast<size_t>(submesh);
+  return !_submeshes[s].empty() && _indexEnd[s] <= _vertices.size();
+}
+
 void Mesh::RecalculateNormals() {
   std::vector<Vector3> n(_vertices.size(), Vector3::zero);
-  for (auto& s : _submeshes) {
+  for (size_t k = 0; k < _submeshes.size(); ++k) {
+    if (!IsSubMeshDrawable(static_cast<int>(k))) continue;  // vertices shrunk under it
+    const auto& s = _submeshes[k];
     for (size_t i = 0; i + 2 < s.size(); i += 3) {
       const Vector3& a = _vertices[s[i]];
       const Vector3& b = _vertices[s[i + 1]];
@@ -142,6 +167,7 @@ void Mesh::Clear() {
   _uv.clear();
   _colors.clear();
   _submeshes.assign(1, {});
+  _indexEnd.assign(1, 0);
   _bounds = Bounds();
   TouchVertices();
   ++_indexVersion;

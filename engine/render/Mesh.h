@@ -39,7 +39,8 @@ class Mesh {
   int vertexCount() const { return static_cast<int>(_vertices.size()); }
 
   // Optional attributes must be empty or match the vertex count; a list of
-  // another length is refused with a log line (the old one stays).
+  // another length is refused with a log line (the old one stays). Fewer
+  // vertices than a submesh's triangles use empty that submesh.
   void SetVertices(std::vector<Vector3> vertices);
   void SetNormals(std::vector<Vector3> normals);
   void SetUV(std::vector<Vector2> uv);
@@ -59,6 +60,9 @@ class Mesh {
   const std::vector<uint32_t>& GetTriangles(int submesh) const;
   // Every submesh's triangles, in submesh order.
   std::vector<uint32_t> triangles() const;
+  // Has triangles, all of them on existing vertices (in-place vertex edits
+  // may leave a submesh pointing past the end until its triangles are set again).
+  bool IsSubMeshDrawable(int submesh) const;
 
   // Smooth normals: each vertex gets the normalised sum of the (area-weighted)
   // normals of the faces that use it. Vertices no face uses get up.
@@ -101,6 +105,7 @@ class Mesh {
   std::vector<Vector2> _uv;
   std::vector<Color32> _colors;
   std::vector<std::vector<uint32_t>> _submeshes{1};
+  std::vector<uint32_t> _indexEnd{0};  // per submesh: highest index + 1 (0 when empty)
   Bounds _bounds;
   bool _dynamic = false;
   uint64_t _vertexVersion = 1;

@@ -67,6 +67,9 @@ void ParticleSystem::Pause() {
 void ParticleSystem::Clear() { _particles.clear(); }
 
 void ParticleSystem::Emit(int count) {
+  // Past the cap every further particle is refused anyway: do not loop for them.
+  const int room = std::clamp(maxParticles, 0, kParticleCap) - particleCount();
+  count = std::min(count, room);
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -135,7 +138,8 @@ void ParticleSystem::Simulate(float dt) {
           Emit(std::clamp(bursts[i].count, 0, kParticleCap));
         }
       }
-      _emitDebt += std::max(rateOverTime, 0.0f) * step;
+      // A rate beyond any cap must not overflow the count below.
+      _emitDebt = std::min(_emitDebt + std::max(rateOverTime, 0.0f) * step, static_cast<float>(kParticleCap));
       int n = static_cast<int>(_emitDebt);
       _emitDebt -= static_cast<float>(n);
       Emit(n);

@@ -10,30 +10,13 @@
 
 namespace zr {
 
-namespace {
-std::vector<Renderer*>& Listed() {
-  static std::vector<Renderer*> all;
-  return all;
-}
-}  // namespace
-
 Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
 
-Renderer::~Renderer() {
-  if (_listed) std::erase(Listed(), this);
-}
+const std::vector<Renderer*>& Renderer::All() { return EnabledList<Renderer>::All(); }
 
-const std::vector<Renderer*>& Renderer::All() { return Listed(); }
-
-void Renderer::OnEnable() {
-  if (!_listed) Listed().push_back(this);
-  _listed = true;
-}
-
-void Renderer::OnDisable() {
-  if (_listed) std::erase(Listed(), this);
-  _listed = false;
-}
+void Renderer::OnEnable() { _enabledEntry.Join(this); }
+void Renderer::OnDisable() { _enabledEntry.Leave(); }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
   _materials = std::move(materials);

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/math/Bounds.h"
+#include "engine/render/EnabledList.h"
 
 namespace zr {
 
@@ -71,7 +72,7 @@ class Renderer : public Component {
   bool _castShadows = true;
   bool _receiveShadows = true;
   int _sortingOrder = 0;
-  bool _listed = false;
+  EnabledList<Renderer> _enabledEntry;
 };
 
 // Holds the mesh a MeshRenderer draws ("mesh": "Primitives/Cube" in templates).

@@ -1,6 +1,8 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +64,70 @@ std::u32string DecodeUtf8(std::string_view text) {
   return out;
 }
 
+std::string EncodeUtf8(std::u32string_view s) {
+  std::string out;
+  for (char32_t c : s) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------- FontFace
+
+namespace {
+
+uint32_t ReadBE(const std::vector<unsigned char>& d, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | d[at + static_cast<size_t>(i)];
+  return v;
+}
+
+// stb_truetype trusts the file: it reads the table directory and the tables
+// without looking at the file's size. Check that the directory and every table
+// it lists lie inside the data, so a cut or foreign file is refused instead.
+// Returns the font's offset, or -1.
+int CheckedFontOffset(const std::vector<unsigned char>& d) {
+  const size_t size = d.size();
+  if (size < 12) return -1;
+  size_t offset = 0;
+  if (ReadBE(d, 0, 4) == 0x74746366u) {  // "ttcf": a collection; take its first font
+    if (size < 16 || ReadBE(d, 8, 4) == 0) return -1;
+    offset = ReadBE(d, 12, 4);
+  }
+  if (offset > size || size - offset < 12) return -1;
+  const size_t tables = ReadBE(d, offset + 4, 2);
+  if (tables == 0 || (size - offset - 12) / 16 < tables) return -1;
+  // Tables stb reads at fixed places need at least this much.
+  static constexpr std::pair<uint32_t, uint32_t> kMinLength[] = {
+      {0x68656164u, 54}, {0x68686561u, 36}, {0x6D617870u, 6}, {0x636D6170u, 4}};  // head hhea maxp cmap
+  for (size_t i = 0; i < tables; ++i) {
+    const size_t record = offset + 12 + 16 * i;
+    const uint32_t tag = ReadBE(d, record, 4);
+    const uint64_t at = ReadBE(d, record + 8, 4), length = ReadBE(d, record + 12, 4);
+    if (at + length > size) return -1;
+    for (auto [t, min] : kMinLength)
+      if (tag == t && length < min) return -1;
+  }
+  if (offset > static_cast<size_t>(INT32_MAX)) return -1;
+  const int stbOffset = stbtt_GetFontOffsetForIndex(d.data(), 0);
+  return stbOffset == static_cast<int>(offset) ? stbOffset : -1;
+}
+
+}  // namespace
 
 struct FontFace::Impl {
   std::vector<unsigned char> data;
@@ -83,7 +148,7 @@ FontFace::FontFace(std::string path) : _path(std::move(path)) {
   }
   auto impl = std::make_unique<Impl>();
   impl->data = std::move(data);
-  const int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+  const int offset = CheckedFontOffset(impl->data);
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
     Log::Warning("Font: cannot read \"" + _path + "\"; text in this face draws nothing");
     return;

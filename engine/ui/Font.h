@@ -124,5 +124,7 @@ void ResetForTests();
 
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+// Code points back to UTF-8.
+std::string EncodeUtf8(std::u32string_view text);
 
 }  // namespace zr

@@ -9,6 +9,10 @@
 
 namespace zr {
 
+namespace {
+constexpr int kMaxFontSize = 1000;
+}  // namespace
+
 void Text::Fields(FieldVisitor& f) {
   Graphic::Fields(f);
   f("text", _text);
@@ -22,6 +26,10 @@ void Text::Fields(FieldVisitor& f) {
   f("bestFit", _bestFit);
   f("minSize", _minSize);
   f("maxSize", _maxSize);
+  // The same range the setters allow.
+  _fontSize = std::clamp(_fontSize, 0, kMaxFontSize);
+  _minSize = std::clamp(_minSize, 0, kMaxFontSize);
+  _maxSize = std::clamp(_maxSize, 0, kMaxFontSize);
   _dirty = true;
   _parsedSize = -1.f;
 }
@@ -33,7 +41,7 @@ void Text::SetText(std::string text) {
   MarkDirty();
 }
 void Text::SetFontSize(int size) {
-  _fontSize = std::clamp(size, 0, 1000);
+  _fontSize = std::clamp(size, 0, kMaxFontSize);
   _parsedSize = -1.f;
   MarkDirty();
 }
@@ -69,11 +77,11 @@ void Text::SetResizeTextForBestFit(bool on) {
   MarkDirty();
 }
 void Text::SetResizeTextMinSize(int s) {
-  _minSize = std::clamp(s, 0, 1000);
+  _minSize = std::clamp(s, 0, kMaxFontSize);
   MarkDirty();
 }
 void Text::SetResizeTextMaxSize(int s) {
-  _maxSize = std::clamp(s, 0, 1000);
+  _maxSize = std::clamp(s, 0, kMaxFontSize);
   MarkDirty();
 }
 
@@ -107,7 +115,7 @@ void Text::Relayout(float pixelScale) {
     int lo = std::min(_minSize, _maxSize), hi = std::max(_minSize, _maxSize);
     int best = lo;
     while (lo <= hi) {
-      const int mid = (lo + hi) / 2;
+      const int mid = lo + (hi - lo) / 2;
       if (LayoutText(parsed(static_cast<float>(mid)), fonts, settings, false).fits) {
         best = mid;
         lo = mid + 1;

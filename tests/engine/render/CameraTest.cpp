@@ -19,6 +19,7 @@ struct ProjectionCase {
   bool orthographic;
   float renderScale;
   Rect viewport;
+  float nearClip = 0.3f;  // content may set any value
 };
 
 class CameraProjection : public RenderTest, public ::testing::WithParamInterface<ProjectionCase> {};
@@ -33,6 +34,7 @@ TEST_P(CameraProjection, ScreenAndWorldRoundTrip) {
   cam->SetOrthographic(c.orthographic);
   cam->SetOrthographicSize(4);
   cam->SetRect(c.viewport);
+  cam->SetNearClipPlane(c.nearClip);
 
   const Vector3 points[] = {{0, 0, 0}, {2, 1, 3}, {-3, 0.5f, -1}, {1, 2, 10}};
   for (const Vector3& p : points) {
@@ -54,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ProjectionCase{"Orthographic", true, 1.0f, Rect(0, 0, 1, 1)},
                       ProjectionCase{"OrthographicHalfScaleViewport", true, 0.5f,
                                      Rect(0.25f, 0.1f, 0.5f, 0.6f)},
-                      ProjectionCase{"PerspectiveViewport", false, 0.75f, Rect(0.5f, 0.5f, 0.5f, 0.5f)}),
+                      ProjectionCase{"PerspectiveViewport", false, 0.75f, Rect(0.5f, 0.5f, 0.5f, 0.5f)},
+                      ProjectionCase{"PerspectiveZeroNear", false, 1.0f, Rect(0, 0, 1, 1), 0.0f},
+                      ProjectionCase{"PerspectiveNegativeNear", false, 1.0f, Rect(0, 0, 1, 1), -1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Screen space is rendering pixels, origin lower left, y up: what is right of

@@ -127,6 +127,33 @@ TEST_F(RenderTest, PlanAsksTheInterfaceForItsBatchesAndSetsUpShadows) {
   EXPECT_TRUE(plan.ui.batches.empty());
 }
 
+// A dynamic mesh edited in place down to fewer vertices than its triangles
+// use is not drawn (nor cast into the shadow map) until its indices fit again.
+TEST_F(RenderTest, PlanSkipsSubmeshesIndexingPastTheirVertices) {
+  MakeCamera({0, 5, -10}, {25, 0, 0});
+  SceneObject* sun = SceneObject::Create("Sun");
+  sun->transform().SetEulerAngles({50, 0, 0});
+  sun->AddComponent<Light>();
+  MakeMesh("Floor", PrimitiveType::Plane, {0, 0, 0});
+  MeshRenderer* box = MakeMesh("Box", PrimitiveType::Cube, {0, 0.5f, 0});
+  auto mesh = Mesh::CreatePrimitive(PrimitiveType::Cube);
+  box->GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+  mesh->MarkDynamic();
+  mesh->MutableVertices().resize(3);
+
+  FramePlan plan;
+  BuildFramePlan(plan);
+  ASSERT_EQ(plan.passes.size(), 1u);
+  EXPECT_EQ(Names(plan.passes[0].opaque), (std::vector<std::string>{"Floor"}));
+  for (const DrawItem& caster : plan.lighting.shadowCasters) EXPECT_NE(caster.mesh, mesh.get());
+
+  ASSERT_TRUE(mesh->SetTriangles({0, 2, 1}));
+  BuildFramePlan(plan);
+  auto names = Names(plan.passes[0].opaque);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Box", "Floor"}));
+}
+
 // Templates name meshes and materials by path; bad paths are refused by the loader.
 TEST_F(RenderTest, TemplatesBuildRenderersFromPaths) {
   SceneObject* root = Instantiate("Examples/Render3D");

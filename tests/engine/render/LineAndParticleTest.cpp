@@ -144,5 +144,32 @@ TEST_F(RenderTest, StopPauseAndRateEmission) {
   EXPECT_EQ(ps->particleCount(), 4);
 }
 
+// Content may ask for absurd amounts; the cap holds and nothing overflows.
+TEST_F(RenderTest, HugeEmissionAmountsStopAtMaxParticles) {
+  const struct {
+    const char* what;
+    float rate;
+    int burst;
+    int emit;
+  } cases[] = {
+      {"rate", 1e30f, 0, 0},
+      {"rate and burst", 3e9f, 2000000000, 0},
+      {"Emit", 0.0f, 0, 2000000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* ps = SceneObject::Create(c.what)->AddComponent<ParticleSystem>();
+    ps->maxParticles = 50;
+    ps->startLifetime = 10.0f;
+    ps->rateOverTime = c.rate;
+    if (c.burst) ps->bursts = {ParticleBurst{0.0f, c.burst}};
+    ps->Play();
+    ps->Emit(c.emit);
+    ps->Simulate(0.1f);
+    ps->Simulate(0.1f);
+    EXPECT_EQ(ps->particleCount(), 50);
+  }
+}
+
 }  // namespace
 }  // namespace zr::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/render/Mesh.h"
 #include "support/LogCapture.h"
@@ -94,6 +95,29 @@ TEST(Mesh, BadInputIsRefusedAndKeepsTheOldData) {
   EXPECT_TRUE(m.normals().empty());
   EXPECT_EQ(Mesh::Load("Primitives/Teapot"), nullptr);
   EXPECT_NE(log.Text().find("Primitives/Teapot"), std::string::npos);
+}
+
+// Fewer vertices under the old triangles (a dynamic mesh rebuilt smaller):
+// nothing may read or write past the vertex list afterwards.
+TEST(Mesh, ShrinkingTheVerticesLeavesNoIndexPastThem) {
+  LogCapture log(true);
+  const struct {
+    const char* how;
+    void (*shrink)(Mesh&);
+  } cases[] = {
+      {"SetVertices", [](Mesh& m) { m.SetVertices({{0, 0, 0}, {1, 0, 0}}); }},
+      {"MutableVertices", [](Mesh& m) { m.MutableVertices().resize(2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto m = Mesh::CreatePrimitive(PrimitiveType::Cube);
+    c.shrink(*m);
+    m->RecalculateNormals();
+    EXPECT_EQ(m->normals().size(), 2u);
+    if (std::string_view(c.how) == "SetVertices") {
+      for (uint32_t i : m->triangles()) EXPECT_LT(i, 2u);
+    }
+  }
 }
 
 // Dynamic meshes: in-place edits bump only the vertex version, index edits

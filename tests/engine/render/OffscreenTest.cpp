@@ -204,5 +204,19 @@ TEST_F(OffscreenTest, CamerasDrawIntoTheirViewportsAndTargets) {
   EXPECT_EQ(At(img, 20, 220), Color32(0, 255, 0, 255));
 }
 
+// Pixels edited through MutablePixels may be left the wrong length; such a
+// texture draws as white rather than being read past its end.
+TEST_F(OffscreenTest, TexturesWithTooFewPixelsDrawWhite) {
+  MakeCamera({0, 0, -10}, {0, 0, 0})->SetBackgroundColor(Color::black);
+  auto texture = std::make_shared<Texture2D>(256, 256, "cut");
+  texture->Fill(Color32(255, 0, 0, 255));
+  texture->MutablePixels().resize(4);
+  auto unlit = std::make_shared<Material>("Unlit");
+  unlit->SetMainTexture(texture);
+  FullScreenQuad(unlit);
+  FrameImage img = Render();
+  EXPECT_EQ(At(img, img.width / 2, img.height / 2), Color32(255, 255, 255, 255));
+}
+
 }  // namespace
 }  // namespace zr::test

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "UiTestSupport.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Template.h"
+#include "engine/EngineComponents.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace zr::test {
 namespace {
@@ -16,21 +23,7 @@ namespace {
 std::string Plain(const ParsedText& t) {
   std::u32string s;
   for (auto& c : t.chars) s += c.codepoint;
-  std::string out;
-  for (char32_t c : s) {
-    // Enough UTF-8 for the test strings.
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return EncodeUtf8(s);
 }
 
 TEST(RichTextParseTest, TagsBecomeStylesAndUnknownTagsStayText) {
@@ -187,6 +180,61 @@ TEST_F(TextTest, MissingFontFilesDrawNothingAndAreReportedOnce) {
                             [&](const std::string& m) { return m.find(path) != std::string::npos; }),
               1)
         << log.Text();
+}
+
+// A font setting naming a file that is cut short or not a font at all: the
+// face is refused with a log line (never read past its end) and the Japanese
+// face still draws what it has.
+TEST_F(TextTest, BrokenFontFilesAreRefusedWithoutReadingPastTheirEnd) {
+  std::ifstream in(std::string(Fonts::kDefaultLatin), std::ios::binary);
+  const std::string real{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(real.size(), 4096u) << "the test needs " << Fonts::kDefaultLatin;
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"tiny.ttf", "ab"},
+      {"header-only.ttf", real.substr(0, 64)},
+      {"cut.ttf", real.substr(0, 4096)},
+      {"ttc.ttf", std::string("ttcf\0\1\0\0\0\0\0\1", 12)},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir.path() / c.name).string();
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    LogCapture log(true);
+    Settings::Define("font_latin", path);
+    EXPECT_FALSE(Fonts::Current().regular->loaded());
+    EXPECT_NE(log.Text().find(path), std::string::npos) << log.Text();
+    Text* text = MakeText("Stage 12", {400.f, 60.f});
+    UiDrawList list;
+    UiSystem::BuildDrawList(list);
+    EXPECT_EQ(GlyphQuads(list), 7u) << "drawn from the Japanese face";
+    Destroy(&text->sceneObject());
+    Frames(1);
+    Fonts::ResetForTests();
+  }
+}
+
+// Sizes from content are held to what the setters allow; best fit over a
+// huge range must not overflow while it searches.
+TEST_F(TextTest, TemplateFontSizesAreHeldToTheSetterRange) {
+  RegisterEngineComponents(ComponentRegistry::Instance());
+  auto t = Template::Parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Label", "components": [
+        {"type": "RectTransform", "sizeDelta": [4000, 4000]},
+        {"type": "Text", "text": "A", "fontSize": 2000000000, "bestFit": true,
+         "minSize": 1500000000, "maxSize": 2100000000}]}]})",
+                           "sizes.json");
+  ASSERT_TRUE(t);
+  SceneObject* root = Instantiate(*t);
+  ASSERT_NE(root, nullptr);
+  Text* text = root->transform().Find("Label")->sceneObject().GetComponent<Text>();
+  EXPECT_EQ(text->fontSize(), 1000);
+  EXPECT_EQ(text->resizeTextMinSize(), 1000);
+  EXPECT_EQ(text->resizeTextMaxSize(), 1000);
+  EXPECT_FLOAT_EQ(text->usedFontSize(), 1000.f);
 }
 
 TEST_F(TextTest, LinkUnderAScreenPoint) {

@@ -36,6 +36,9 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 Bounds Collider::bounds() const {
   if (!_entry) return Bounds(transform().position(), Vector3::zero);
+  // Like the queries, bounds see the transforms as they are now (a moved
+  // static collider, a child just added to a body).
+  _entry->world->Sync();
   return _entry->world->ColliderBounds(*_entry);
 }
 

@@ -30,8 +30,8 @@ class Collider : public Component {
   // The body this collider is part of (null for a static collider).
   Rigidbody* attachedRigidbody() const;
 
-  // World-space box around the shape (zero-size at the transform when the
-  // collider is not in the world).
+  // World-space box around the shape as the transforms are now (zero-size at
+  // the transform when the collider is not in the world).
   Bounds bounds() const;
   // The point of bounds() nearest to `position` (the point itself inside).
   Vector3 ClosestPointOnBounds(const Vector3& position) const { return bounds().ClosestPoint(position); }

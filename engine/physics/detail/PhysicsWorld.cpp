@@ -73,7 +73,9 @@ ShapeKey KeyOf(const Collider& c, int kind, const Vector3& scale) {
   k.kind = kind;
   k.scale = scale;
   k.trigger = c.isTrigger();
-  k.layer = c.sceneObject().layer();
+  // A layer outside the table (NameToLayer's -1 passed on) counts as Default.
+  const int layer = c.sceneObject().layer();
+  k.layer = layer >= 0 && layer < Layers::Count ? layer : Layers::Default;
   switch (kind) {
     case 0: k.size = static_cast<const BoxCollider&>(c).size(); break;
     case 1: k.radius = static_cast<const SphereCollider&>(c).radius(); break;
@@ -476,6 +478,9 @@ void PhysicsWorld::RemoveOwnObject(ColliderEntry& c) {
 void PhysicsWorld::RebuildShape(ColliderEntry& c, const ShapeKey& key) {
   bool hadObject = c.object != nullptr;
   RemoveOwnObject(c);
+  if (int layer = c.collider->sceneObject().layer(); layer != key.layer)
+    Log::Warning("Collider on \"" + c.collider->sceneObject().name() + "\": layer " + std::to_string(layer) +
+                 " is outside 0..31; it counts as Default");
   c.key = key;
   c.shape.reset();
   c.mesh.reset();
@@ -818,7 +823,7 @@ void PhysicsWorld::ReleaseConstraint(JointEntry& j) {
 }
 
 void PhysicsWorld::TryCreateConstraint(JointEntry& j) {
-  if (j.constraint || !j.ref) return;
+  if (j.constraint || j.broken || !j.ref) return;
   Joint& jt = *j.joint;
   if (!jt.isActiveAndEnabled()) return;
   Rigidbody* own = jt.GetComponent<Rigidbody>();
@@ -901,8 +906,7 @@ void PhysicsWorld::CheckBrokenJoints() {
   for (auto& j : _joints)
     if (j->constraint && !j->constraint->isEnabled()) {
       ReleaseConstraint(*j);
-      j->hadConnectedBody = true;  // a broken joint never takes hold again
-      j->framesSet = true;
+      j->broken = true;  // never takes hold again, not even before its destroy at the end of the frame
       broken.push_back(j->ref);
     }
   for (auto& r : broken)
@@ -919,6 +923,10 @@ void PhysicsWorld::Sync() {
   for (auto& j : _joints)
     if (!j->constraint) TryCreateConstraint(*j);
   SyncOwnObjects();
+  // Queries find candidates by their broadphase boxes: bodies teleported here,
+  // compounds whose children moved and bodies the last step integrated past
+  // their boxes must be found where they are now.
+  _dynamics->updateAabbs();
 }
 
 void PhysicsWorld::ReinsertAll() {
@@ -1075,9 +1083,14 @@ void PhysicsWorld::RaiseEvents(std::map<std::pair<int, int>, PairContacts>& curr
     Phase phase;
   };
   std::vector<Event> events;
-  for (auto& [key, pc] : current) events.push_back({pc, _previous.count(key) ? Phase::Stay : Phase::Enter});
+  for (auto& [key, pc] : current) {
+    auto was = _previous.find(key);
+    events.push_back({pc, was != _previous.end() && was->second.trigger == pc.trigger ? Phase::Stay : Phase::Enter});
+  }
   for (auto& [key, pc] : _previous) {
-    if (current.count(key)) continue;
+    // Gone, or turned from a collision into a trigger overlap (or back): the old kind ends.
+    auto now = current.find(key);
+    if (now != current.end() && now->second.trigger == pc.trigger) continue;
     Collider* a = pc.a.get();
     Collider* b = pc.b.get();
     if (!a || !b || !a->_entry || !b->_entry) continue;

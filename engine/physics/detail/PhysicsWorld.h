@@ -81,6 +81,7 @@ struct JointEntry {
   Joint* joint = nullptr;
   Ref<Joint> ref;
   bool hadConnectedBody = false;  // a connected body was named: never fall back to the world
+  bool broken = false;            // past its breakForce: waits for its destroy
   std::unique_ptr<btTypedConstraint> constraint;
   BodyEntry* a = nullptr;
   BodyEntry* b = nullptr;

@@ -119,6 +119,28 @@ TEST_F(PhysicsTest, BodyFallingThroughTriggerEntersAndExitsOnceOnBothSides) {
   EXPECT_EQ(ballLog->enters + zoneLog->enters, 0) << "no collision events for trigger pairs";
 }
 
+// A pair that turns from a collision into a trigger overlap (or back) while
+// touching ends the old kind and starts the new one.
+TEST_F(PhysicsTest, SwitchingIsTriggerWhileTouchingEndsOneKindAndEntersTheOther) {
+  SceneObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+  auto* log = zone->AddComponent<ContactLog>();
+  SceneObject* ball = SceneObject::Create("Ball");
+  ball->AddComponent<SphereCollider>();
+  Rigidbody* rb = Body(ball);
+  rb->SetUseGravity(false);
+  rb->SetConstraints(RigidbodyConstraints::FreezeAll);  // stays inside the box
+  Frames(3);
+  ASSERT_EQ(log->enters, 1);
+  zone->GetComponent<Collider>()->SetIsTrigger(true);
+  Frames(3);
+  EXPECT_EQ(log->exits, 1);
+  EXPECT_EQ(log->triggerEnters, 1);
+  zone->GetComponent<Collider>()->SetIsTrigger(false);
+  Frames(3);
+  EXPECT_EQ(log->triggerExits, 1);
+  EXPECT_EQ(log->enters, 2);
+}
+
 // Which kinds of pair raise events at all.
 TEST_F(PhysicsTest, PairRulesFollowBodyKinds) {
   enum Kind { Static, StaticTrigger, Dynamic, Kinematic, KinematicTrigger };
@@ -247,6 +269,30 @@ TEST_F(PhysicsTest, ColliderBoundsFollowShapeAndScale) {
   }
 }
 
+// bounds() sees the transforms as they are now, like the queries: a child
+// just added to a body and a static collider moved since the last step.
+TEST_F(PhysicsTest, BoundsSeeTransformsWithoutAStep) {
+  SceneObject* cart = SceneObject::Create("Cart");
+  cart->transform().SetPosition({0, 3, 0});
+  Body(cart);
+  SceneObject* wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
+  Physics::SyncTransforms();
+  SceneObject* wheel = SceneObject::Create("Wheel", &cart->transform());
+  wheel->transform().SetLocalPosition({2, 0, 0});
+  Collider* wheelBox = wheel->AddComponent<BoxCollider>();
+  wall->transform().SetPosition({5, 0, 0});
+  struct Case {
+    Collider* collider;
+    Vector3 center;
+  } cases[] = {{wheelBox, {2, 3, 0}}, {wall->GetComponent<Collider>(), {5, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.collider->sceneObject().name());
+    Bounds b = c.collider->bounds();
+    EXPECT_LT((b.center - c.center).magnitude(), 1e-3f);
+    EXPECT_LT((b.size() - Vector3::one).magnitude(), 1e-3f);
+  }
+}
+
 TEST_F(PhysicsTest, MeshCollidersHoldBodiesAndTakeRays) {
   SceneObject* ground = SceneObject::Create("Ground");
   ground->AddComponent<MeshCollider>()->SetPrimitive("Plane");
@@ -284,6 +330,29 @@ TEST_F(PhysicsTest, MovedStaticColliderIsHitAtItsNewPlace) {
   EXPECT_FALSE(Physics::Raycast({3, 0, 0}, {0, 0, 1}));
   wall->GetComponent<Collider>()->SetEnabled(true);
   EXPECT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}));
+}
+
+// Like static colliders, bodies are hit where their transforms are now: a
+// body moved by its transform and a child collider moved on its body.
+TEST_F(PhysicsTest, MovedBodiesAreHitAtTheirNewPlaceWithoutAStep) {
+  enum Move { Kinematic, Dynamic, ChildOfBody };
+  for (Move move : {Kinematic, Dynamic, ChildOfBody}) {
+    SCOPED_TRACE(move);
+    SceneObject* root = Box("Root", {0, 0, 0}, {1, 1, 1});
+    Rigidbody* rb = Body(root, 1, move == Kinematic);
+    rb->SetUseGravity(false);
+    SceneObject* part = Box("Part", {0, 0, 0}, {1, 1, 1});
+    part->transform().SetParent(&root->transform(), false);
+    part->transform().SetLocalPosition({0, 0, 2});
+    Frames(2);
+    if (move == ChildOfBody) part->transform().SetLocalPosition({0, 0, 6});
+    else root->transform().SetPosition({0, 0, 4});
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 10, 6), Vector3::down, hit));
+    EXPECT_EQ(hit.sceneObject(), part);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    DestroyImmediate(root);
+  }
 }
 
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsExpected) {
@@ -351,6 +420,22 @@ TEST_F(PhysicsTest, LayerMatrixStopsContacts) {
   Seconds(1.5f);
   EXPECT_LT(ghost->transform().position().y, -2.f);
   EXPECT_EQ(log->enters, 0);
+}
+
+// A layer outside 0..31 (NameToLayer's -1 for an unknown name, passed on to
+// SetLayer) counts as Default instead of shifting bits out of range.
+TEST_F(PhysicsTest, LayerOutsideTheTableCountsAsDefault) {
+  for (int layer : {-1, 32}) {
+    SCOPED_TRACE(layer);
+    SceneObject* floor = Box("Floor", {0, 0, 0}, {10, 1, 10}, layer);
+    SceneObject* crate = Box("Crate", {0, 2, 0}, {1, 1, 1});
+    Body(crate);
+    Seconds(1);
+    EXPECT_NEAR(crate->transform().position().y, 1.f, 0.05f);
+    EXPECT_TRUE(Physics::Raycast({3, 5, 0}, Vector3::down, 10.f, 1u << Layers::Default));
+    DestroyImmediate(floor);
+    DestroyImmediate(crate);
+  }
 }
 
 TEST_F(PhysicsTest, FixedJointChainFollowsKinematicMoverAndFallsWhenFreed) {
@@ -438,6 +523,32 @@ TEST_F(PhysicsTest, JointBreaksAboveItsBreakForce) {
     EXPECT_EQ(o->transform().position().y < 4, breakForce < 20);
     DestroyImmediate(o);
   }
+}
+
+// A joint past its breakForce lets go for good, also while it waits for its
+// destroy at the end of the frame (a query in between must not join it again).
+TEST_F(PhysicsTest, BrokenJointNeverTakesHoldAgain) {
+  SceneObject* anchor = SceneObject::Create("Anchor");
+  anchor->transform().SetPosition({0, 5, 0});
+  Rigidbody* fixed = Body(anchor, 1, true);
+  SceneObject* weight = Box("Weight", {0, 4, 0}, {0.5f, 0.5f, 0.5f});
+  Body(weight, 2);
+  auto* joint = weight->AddComponent<FixedJoint>();
+  joint->SetConnectedBody(fixed);
+  joint->SetBreakForce(1);
+  Ref<FixedJoint> ref(joint);
+  bool broke = false, heldAgain = false;
+  engine->AddHook(FramePhase::Update, [&] {
+    if (!ref || ref->isHolding()) return;
+    broke = true;
+    Physics::SyncTransforms();
+    heldAgain = heldAgain || ref->isHolding();
+  });
+  Seconds(1);
+  EXPECT_TRUE(broke);
+  EXPECT_FALSE(heldAgain);
+  EXPECT_FALSE(ref) << "destroyed at the end of the frame it broke in";
+  EXPECT_LT(weight->transform().position().y, 0.f);
 }
 
 // Destroys objects from inside its own contact callback.

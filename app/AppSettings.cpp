@@ -16,6 +16,8 @@ void DefineAppSettings() {
   // Font files used for text; empty picks the installed defaults.
   zr::Settings::Define("font_latin", "");
   zr::Settings::Define("font_japanese", "");
+  // Stage number a stand-alone in-game scene (--scene InGame) plays; 0 means the first stage.
+  zr::Settings::Define("standalone_stage_no", "0");
 }
 
 }  // namespace ziprail

@@ -3,6 +3,8 @@
 #include "game/data/RemoteConfigManager.h"
 #include "game/data/RequestDataManager.h"
 #include "game/util/RegisterUtilComponents.h"
+#include "game/ingame/controller/InGameLifetimeScope.h"
+#include "game/ingame/RegisterStageComponents.h"
 
 namespace ziprail {
 
@@ -10,6 +12,8 @@ void RegisterGameComponents(zr::ComponentRegistry& registry) {
   MardleLib::RegisterUtilComponents(registry);
   MardleLib::RegisterRemoteConfigComponents(registry);
   App::Core::Manager::RegisterRequestComponents(registry);
+  App::Game::TimeScope::RegisterInGameControllerComponents(registry);
+  App::Game::RegisterStageComponents(registry);
 }
 
 }  // namespace ziprail

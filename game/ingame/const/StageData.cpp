@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "game/data/PlayingDataManager.h"
 
 namespace App::Game::Const {
 namespace {
@@ -26,6 +28,18 @@ std::optional<int> IntField(const json& entry, const char* key) {
 }
 
 }  // namespace
+
+int StageData::GetLocationType() const {
+  if (zr::Application::isDevelopmentBuild())
+    return static_cast<int>(App::Core::Manager::PlayingDataManager::I().Location());
+  return LocationType;
+}
+
+int StageData::GetFloorType() const {
+  if (zr::Application::isDevelopmentBuild())
+    return static_cast<int>(App::Core::Manager::PlayingDataManager::I().Floor());
+  return FloorType;
+}
 
 StageData StageDataList::GetStageData(int stageNo) const {
   if (StageList.empty()) {

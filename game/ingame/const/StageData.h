@@ -15,10 +15,11 @@ struct StageData {
   int LocationType = 0;  // kLocation: the backdrop
   int FloorType = 0;     // kFloorType: the floor hazard, -1 for none
 
-  // The record's values. Development builds are meant to read the debug-
-  // adjustable playing state here instead; that arrives with the playing state.
-  int GetLocationType() const { return LocationType; }
-  int GetFloorType() const { return FloorType; }
+  // The record's values in release builds; development builds read the
+  // playing state's current Location / Floor instead, so that looks picked
+  // in the debug panel survive stage changes.
+  int GetLocationType() const;
+  int GetFloorType() const;
 
   void Fields(zr::FieldVisitor& f) {
     f("GameType", GameType);

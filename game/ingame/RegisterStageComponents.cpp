@@ -1,0 +1,29 @@
+#include "game/ingame/RegisterStageComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/ingame/dispatcher/PlayerDispatcher.h"
+#include "game/ingame/dispatcher/StageDispatcher.h"
+#include "game/ingame/service/StageCreator.h"
+#include "game/ingame/view/PlayerPositionView.h"
+#include "game/ingame/view/StageLookViews.h"
+#include "game/ingame/view/StageView.h"
+#include "game/ingame/view/TutorialFingerView.h"
+#include "game/ingame/view/UIOutGameView.h"
+
+namespace App::Game {
+
+void RegisterStageComponents(zr::ComponentRegistry& registry) {
+  registry.Register<View::StageView>();
+  registry.Register<View::FloorView>();
+  registry.Register<View::LocationChangeMaterialView>();
+  registry.Register<View::LocationMostBgView>();
+  registry.Register<View::LocationChangeVisibleView>();
+  registry.Register<View::PlayerPositionView>();
+  registry.Register<View::TutorialFingerView>();
+  registry.Register<View::UIOutGameView>();
+  registry.Register<Dispatcher::StageDispatcher>();
+  registry.Register<Dispatcher::PlayerDispatcher>();
+  registry.Register<Service::DebugStageCreator>();
+}
+
+}  // namespace App::Game

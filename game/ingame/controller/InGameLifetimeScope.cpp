@@ -1,0 +1,132 @@
+#include "game/ingame/controller/InGameLifetimeScope.h"
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
+#include "game/ingame/controller/GameController.h"
+#include "game/ingame/dispatcher/DrawLineDispatcher.h"
+#include "game/ingame/dispatcher/PlayerDispatcher.h"
+#include "game/ingame/dispatcher/StageDispatcher.h"
+#include "game/ingame/presenter/DrawLinePresenter.h"
+#include "game/ingame/presenter/PlayerPresenter.h"
+#include "game/ingame/presenter/StagePresenter.h"
+#include "game/ingame/service/StageCreator.h"
+#include "game/ingame/view/ClearParticlePresenter.h"
+#include "game/ingame/view/DebugFingerView.h"
+#include "game/ingame/view/DrawLineRendererView.h"
+#include "game/ingame/view/IStageView.h"
+#include "game/ingame/view/StageCameraView.h"
+#include "game/ingame/view/UIOutGameView.h"
+#include "game/util/UserInput.h"
+
+namespace App::Game::TimeScope {
+
+namespace {
+
+constexpr const char* kStandAloneStageKey = "standalone_stage_no";
+
+template <class T>
+zr::Ref<T> Checked(const zr::Ref<T>& ref, const char* field) {
+  if (!ref) zr::Log::Warning(std::string("InGameLifetimeScope: '") + field + "' is not set; its part of play is skipped");
+  return ref;
+}
+
+}  // namespace
+
+InGameLifetimeScope::InGameLifetimeScope() = default;
+InGameLifetimeScope::~InGameLifetimeScope() = default;
+
+int InGameLifetimeScope::StandAloneStageNo() {
+  if (!zr::Settings::Has(kStandAloneStageKey)) return -1;
+  const int stageNo = zr::Settings::GetInt(kStandAloneStageKey, 0);
+  return stageNo > 0 ? stageNo : -1;
+}
+
+bool InGameLifetimeScope::IsStandAlone() const {
+  auto* engine = zr::Engine::TryCurrent();
+  return engine && engine->scenes().sceneCount() <= 1;
+}
+
+void InGameLifetimeScope::Awake() { Configure(); }
+
+// The registrations, in the order the objects depend on each other.
+void InGameLifetimeScope::Configure() {
+  // 1. The stage creator: one for this scope.
+  _stageCreator = std::make_shared<Service::StageCreator>();
+
+  // 2. The scene's touch input, reached through its interface.
+  zr::Ref<View::IUserInput> userInput;
+  if (auto* input = Checked(_userInput, "_userInput").get()) userInput = zr::Ref<View::IUserInput>(input, input);
+
+  // 3-5. Line presenters: a new one per line, made by the line dispatcher.
+  if (auto* lines = Checked(_drawLineDispatcher, "_drawLineDispatcher").get()) {
+    lines->SetFactory([](zr::Ref<View::IDrawLineView> view, const zr::Vector2& size) {
+      return std::make_shared<Presenter::DrawLinePresenter>(std::move(view), size);
+    });
+  }
+
+  // 6-8. Player presenters: a new one per attempt, made by the player dispatcher.
+  if (auto* players = Checked(_playerDispatcher, "_playerDispatcher").get()) {
+    players->SetFactory([](zr::SceneObject& viewObject) -> std::shared_ptr<Presenter::IPlayerPresenter> {
+      return std::make_shared<Presenter::PlayerPresenter>(viewObject);
+    });
+  }
+
+  // 9-10. The stage presenter, made by the stage dispatcher for each stage.
+  if (auto* stages = Checked(_stageDispatcher, "_stageDispatcher").get()) {
+    stages->SetFactory([](View::IStageView& stageView) -> std::shared_ptr<Presenter::IStagePresenter> {
+      return std::make_shared<Presenter::StagePresenter>(stageView);
+    });
+  }
+
+  // 11. The views the controller talks to directly.
+  Checked(_uiOutGameView, "_uiOutGameView");
+  Checked(_stageCameraView, "_stageCameraView");
+  Checked(_clearParticlePresenter, "_clearParticlePresenter");
+  Checked(_debugFingerView, "_debugFingerView");
+
+  // 12. The entry point.
+  _gameController = std::make_unique<Controller::GameController>(
+      _stageCreator, userInput, _playerDispatcher, _stageDispatcher, _drawLineDispatcher, _clearParticlePresenter,
+      _stageCameraView, _uiOutGameView, _debugFingerView);
+}
+
+void InGameLifetimeScope::Start() {
+  if (_gameController) _gameController->Start(IsStandAlone(), StandAloneStageNo());
+}
+
+void InGameLifetimeScope::OnDestroy() {
+  if (_gameController) _gameController->Dispose();
+}
+
+void InGameLifetimeScope::Fields(zr::FieldVisitor& f) {
+  f("_userInput", _userInput);
+  f("_debugStageCreator", _debugStageCreator);
+  f("_playerDispatcher", _playerDispatcher);
+  f("_stageDispatcher", _stageDispatcher);
+  f("_drawLineDispatcher", _drawLineDispatcher);
+  f("_clearParticlePresenter", _clearParticlePresenter);
+  f("_stageCameraView", _stageCameraView);
+  f("_uiOutGameView", _uiOutGameView);
+  f("_debugFingerView", _debugFingerView);
+}
+
+void RegisterInGameControllerComponents(zr::ComponentRegistry& registry) {
+  // Defined here too so the setting also works where the app did not define it.
+  if (!zr::Settings::Has(kStandAloneStageKey)) zr::Settings::Define(kStandAloneStageKey, "0");
+  registry.Register<InGameLifetimeScope>();
+  registry.Register<MardleLib::View::UserInput>();
+  registry.Register<Dispatcher::DrawLineDispatcher>();
+  registry.Register<View::DrawLineRendererView>();
+  registry.Register<View::StageCameraView>();
+  registry.Register<View::DebugFingerView>();
+  registry.Register<View::ClearParticlePresenter>();
+}
+
+}  // namespace App::Game::TimeScope

@@ -1,0 +1,77 @@
+#include "game/ingame/dispatcher/DrawLineDispatcher.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/rx/Subject.h"
+#include "game/ingame/presenter/IDrawLinePresenter.h"
+#include "game/ingame/view/DrawLineRendererView.h"
+#include "game/ingame/view/IDrawLineView.h"
+
+namespace App::Game::Dispatcher {
+
+namespace {
+
+// A line that refuses every touch: what a dispatcher without a factory gives.
+class InertLine final : public Presenter::IDrawLinePresenter {
+ public:
+  zr::Observable<zr::Unit> ObservableDone() const override { return _never.AsObservable(); }
+  zr::Observable<zr::Unit> ObservableAddPoint() const override { return _never.AsObservable(); }
+  std::vector<zr::Vector3> GetPath() const override { return _points; }
+  void AddStartPoint(const zr::Vector3& p) override { _points = {p}; }
+  bool TouchStart(const zr::Vector3&) override { return false; }
+  void TouchMove(const zr::Vector3&) override {}
+  void TouchEnd(const zr::Vector3&) override {}
+  void Dispose() override {}
+
+ private:
+  zr::Subject<zr::Unit> _never;
+  std::vector<zr::Vector3> _points;
+};
+
+zr::SceneObject* BuildPlainLine(zr::Transform* parent, const zr::Vector2& size) {
+  auto* object = zr::SceneObject::Create("DrawLine", parent);
+  auto* renderer = object->AddComponent<zr::LineRenderer>();
+  renderer->SetWidth(size.x > 0.f ? size.x : 0.1f);
+  renderer->SetColors(zr::Color(1.f, 0.29f, 0.82f, 1.f), zr::Color(1.f, 0.29f, 0.82f, 1.f));
+  if (auto material = zr::Material::Load("Materials/Line")) renderer->SetSharedMaterial(material);
+  auto* view = object->AddComponent<View::DrawLineRendererView>();
+  view->SetLineRenderer(renderer);
+  return object;
+}
+
+}  // namespace
+
+std::shared_ptr<Presenter::IDrawLinePresenter> DrawLineDispatcher::Dispatch(Const::kDrawLineType type) {
+  if (!_factory) {
+    zr::Log::Warning("DrawLineDispatcher: no presenter factory; the line cannot start");
+    return std::make_shared<InertLine>();
+  }
+  zr::Transform* parent = _container ? &_container->transform() : &transform();
+  zr::SceneObject* object = nullptr;
+  if (!_Prefab.path.empty()) object = zr::Instantiate(_Prefab.path, parent);
+  if (!object) object = BuildPlainLine(parent, _Size);
+
+  auto* viewComponent = object->GetComponentInChildren<View::IDrawLineView>(true);
+  if (!viewComponent) {
+    // A template without a line view still gets a visible line.
+    zr::Log::Warning("DrawLineDispatcher: the line template has no line view; using a plain line");
+    zr::Destroy(object);
+    object = BuildPlainLine(parent, _Size);
+    viewComponent = object->GetComponent<View::IDrawLineView>();
+  }
+  viewComponent->SetType(type);
+  auto* owner = dynamic_cast<zr::Object*>(viewComponent);
+  return _factory(zr::Ref<View::IDrawLineView>(owner, viewComponent), _Size);
+}
+
+void DrawLineDispatcher::Fields(zr::FieldVisitor& f) {
+  f("_Prefab", _Prefab);
+  f("_Size", _Size);
+  f("_container", _container);
+}
+
+}  // namespace App::Game::Dispatcher

@@ -1,0 +1,48 @@
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectables.h"
+#include "game/ingame/view/PlayerPositionView.h"
+#include "game/ingame/view/TutorialFingerView.h"
+#include "game/ingame/view/UIOutGameView.h"
+
+namespace App::Game::View {
+
+// ---------------------------------------------------------- TutorialFingerView
+
+void TutorialFingerView::Awake() { Hide(); }
+void TutorialFingerView::Show() { sceneObject().SetActive(true); }
+void TutorialFingerView::Hide() { sceneObject().SetActive(false); }
+
+// ---------------------------------------------------------- PlayerPositionView
+
+void PlayerPositionView::Fields(zr::FieldVisitor& f) { f("_dummyObject", _dummyObject); }
+
+void PlayerPositionView::Awake() {
+  if (auto* dummy = _dummyObject.get()) {
+    // Out of the hierarchy at once, so nothing spawned this frame sees it.
+    dummy->SetActive(false);
+    zr::Destroy(dummy);
+  }
+}
+
+// ---------------------------------------------------------------- UIOutGameView
+
+void UIOutGameView::Fields(zr::FieldVisitor& f) { f("_btnHome", _btnHome); }
+
+void UIOutGameView::Awake() {
+  if (auto* button = _btnHome.get()) {
+    Disposables().Add(button->OnClickAsObservable().Subscribe([this] { _onHome.OnNext(); }));
+    // Development builds keep the button clickable but do not draw it, so
+    // captures of debug runs stay clean.
+    if (zr::Application::isDevelopmentBuild())
+      if (auto* image = button->sceneObject().GetComponent<zr::Graphic>()) image->SetEnabled(false);
+  }
+  Hide();
+}
+
+void UIOutGameView::Show() { sceneObject().SetActive(true); }
+void UIOutGameView::Hide() { sceneObject().SetActive(false); }
+
+}  // namespace App::Game::View

@@ -1,0 +1,12 @@
+#include "game/util/VibeHelper.h"
+
+#include "engine/platform/Trace.h"
+
+namespace MardleLib::Helper {
+
+void VibeHelper::Success() {
+  ++_successCount;
+  zr::Trace::Event("vibe", {{"kind", "success"}});
+}
+
+}  // namespace MardleLib::Helper

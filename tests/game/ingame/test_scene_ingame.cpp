@@ -1,0 +1,147 @@
+// The in-game scene as shipped: opened by itself it wires the scope, prepares
+// a stage and plays; a drawn line starts the ride, a touch rewinds it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/EngineComponents.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Find.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "game/GameComponents.h"
+#include "game/data/ConfigManager.h"
+#include "game/ingame/controller/GameController.h"
+#include "game/ingame/controller/GameServiceLocator.h"
+#include "game/ingame/controller/InGameLifetimeScope.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using App::Core::Const::Define::kInGameStatus;
+using App::Game::TimeScope::InGameLifetimeScope;
+
+std::string RepoResources() {
+  return (std::filesystem::path(__FILE__).parent_path() / "../../../resources").lexically_normal().string();
+}
+
+class InGameSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedRoot = zr::Resources::Root();
+    zr::Resources::SetRoot(RepoResources());
+    zr::PlayerPrefs::UseStoreForTests((dir.path() / "prefs.sqlite3").string());
+    App::Core::Manager::ConfigManager::I().ResetForTests();
+    App::Core::Service::GameServiceLocator::ResetForTests();
+    zr::Input::Reset();
+    auto& registry = zr::ComponentRegistry::Instance();
+    zr::RegisterEngineComponents(registry);
+    ziprail::RegisterGameComponents(registry);
+    engine = std::make_unique<zr::Engine>();
+    engine->SetFixedFrameTime(1.f / 60.f);
+    zr::InstallInput(*engine);
+    zr::InstallUi(*engine);
+    zr::Resources::InstallSceneSource(engine->scenes());
+  }
+  void TearDown() override {
+    engine.reset();
+    zr::Input::Reset();
+    zr::PlayerPrefs::Close();
+    App::Core::Manager::ConfigManager::I().ResetForTests();
+    App::Core::Service::GameServiceLocator::ResetForTests();
+    zr::Resources::SetRoot(savedRoot);
+    zr::Settings::Set("standalone_stage_no", "0");
+  }
+
+  // Loads the scene by itself and runs until its scope has started.
+  InGameLifetimeScope* Open() {
+    engine->scenes().LoadScene("InGame");
+    engine->RunFrames(3);
+    auto* object = zr::FindSceneObject("InGameLifetimeScope");
+    return object ? object->GetComponent<InGameLifetimeScope>() : nullptr;
+  }
+
+  zr::SceneObject* SpawnedStage() {
+    auto* container = zr::FindSceneObject("StageContainer");
+    if (!container || container->transform().childCount() == 0) return nullptr;
+    return &container->transform().GetChild(0)->sceneObject();
+  }
+
+  // Screen point of a world point, for scripted touches.
+  static zr::Vector2 ScreenOf(const zr::Vector3& world) {
+    const zr::Vector3 p = zr::Camera::main()->WorldToScreenPoint(world);
+    return zr::Vector2(p.x, p.y);
+  }
+
+  zr::test::TempDir dir;
+  std::string savedRoot;
+  std::unique_ptr<zr::Engine> engine;
+};
+
+TEST_F(InGameSceneTest, OpenedByItselfItPreparesTheChosenStageAndPlays) {
+  struct Case {
+    int setting;
+    const char* stage;
+  };
+  // The built-in stage list plays Stage1..Stage3 as stages 1..3.
+  const Case cases[] = {{0, "Stage1"}, {2, "Stage2"}, {3, "Stage3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    ASSERT_TRUE(zr::Settings::Set("standalone_stage_no", std::to_string(c.setting)));
+    auto* scope = Open();
+    ASSERT_NE(scope, nullptr);
+    ASSERT_NE(scope->gameController(), nullptr);
+    EXPECT_EQ(scope->gameController()->status(), kInGameStatus::Playing);
+    EXPECT_EQ(App::Core::Service::GameServiceLocator::GetGameController(), scope->gameController());
+    auto* stage = SpawnedStage();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->name().rfind(c.stage, 0), 0u) << stage->name();
+    auto* overlay = zr::FindSceneObject("UIOutGame");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->activeSelf());
+  }
+}
+
+TEST_F(InGameSceneTest, ADrawnLineStartsTheRideAndATouchRewindsIt) {
+  auto* scope = Open();
+  ASSERT_NE(scope, nullptr);
+  auto* controller = scope->gameController();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_NE(zr::Camera::main(), nullptr);
+
+  // Across the touch board in front of the stage, from the start rightwards.
+  const zr::Vector3 from = controller->startHandlePoint();
+  zr::Input::QueueTouch(0, zr::PointerEventKind::Down, ScreenOf(from + zr::Vector3(0.3f, -0.3f, 0)));
+  engine->RunFrames(1);
+  for (int i = 1; i <= 6; ++i) {
+    zr::Input::QueueTouch(0, zr::PointerEventKind::Move, ScreenOf(from + zr::Vector3(0.3f + 0.5f * i, -0.4f * i, 0)));
+    engine->RunFrames(1);
+  }
+  zr::Input::QueueTouch(0, zr::PointerEventKind::Up, ScreenOf(from + zr::Vector3(3.3f, -2.4f, 0)));
+  engine->RunFrames(1);
+  EXPECT_EQ(controller->status(), kInGameStatus::CantTouchPlaying);
+  EXPECT_GT(zr::FindSceneObject("LineContainer")->transform().childCount(), 0);
+
+  // Unless the ride already ended in a rewind, a touch asks for one.
+  if (controller->status() == kInGameStatus::CantTouchPlaying) {
+    zr::Input::QueueTouch(0, zr::PointerEventKind::Down, ScreenOf(from));
+    engine->RunFrames(1);
+    zr::Input::QueueTouch(0, zr::PointerEventKind::Up, ScreenOf(from));
+    engine->RunFrames(1);
+    EXPECT_EQ(controller->status(), kInGameStatus::Rewind);
+  }
+  engine->RunFrames(60);
+  EXPECT_EQ(controller->status(), kInGameStatus::Playing);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/EngineComponents.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "game/GameComponents.h"
+#include "game/data/PlayingDataManager.h"
+#include "game/ingame/const/InspectorData.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using namespace App::Game::Const;
+using App::Core::Manager::PlayingDataManager;
+
+// A spawned stage template whose floor and backdrop views follow the
+// process-wide playing state.
+class StageLookTest : public zr::test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    zr::RegisterEngineComponents(zr::ComponentRegistry::Instance());
+    ziprail::RegisterGameComponents(zr::ComponentRegistry::Instance());
+  }
+  void TearDown() override {
+    PlayingDataManager::I().SetFloor(kFloorType::Water);
+    PlayingDataManager::I().SetLocation(kLocation::Sky_1);
+    EngineTest::TearDown();
+  }
+
+  zr::SceneObject* SpawnStage() {
+    auto* s = zr::Instantiate("Stage/Stage1");
+    EXPECT_NE(s, nullptr);
+    return s;
+  }
+
+  // Names of the active children of `path` below the stage.
+  static std::vector<std::string> Shown(zr::SceneObject& stage, const std::string& path) {
+    std::vector<std::string> out;
+    const zr::Transform* parent = stage.transform().Find(path);
+    for (int i = 0; i < parent->childCount(); ++i) {
+      const auto& child = parent->GetChild(i)->sceneObject();
+      if (child.activeSelf()) out.push_back(child.name());
+    }
+    return out;
+  }
+};
+
+TEST_F(StageLookTest, FloorShowsTheHazardOfTheFloorType) {
+  struct Case {
+    kFloorType floor;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {kFloorType::None, {}},
+      {kFloorType::Water, {"Water"}},
+      {kFloorType::Lava, {"Lava"}},
+      {kFloorType::Shirokuro, {"Shirokuro"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(zr::Enum::Name(c.floor));
+    // Set before the stage exists: the view takes the value when created.
+    PlayingDataManager::I().SetFloor(c.floor);
+    auto* stage = SpawnStage();
+    EXPECT_EQ(Shown(*stage, "Floor/Hazards"), c.shown);
+    zr::DestroyImmediate(stage);
+  }
+}
+
+TEST_F(StageLookTest, FloorFollowsLaterChanges) {
+  PlayingDataManager::I().SetFloor(kFloorType::Water);
+  auto* stage = SpawnStage();
+  PlayingDataManager::I().SetFloor(kFloorType::None);
+  EXPECT_TRUE(Shown(*stage, "Floor/Hazards").empty());
+  PlayingDataManager::I().ChangeFloor();  // None -> Water
+  EXPECT_EQ(Shown(*stage, "Floor/Hazards"), std::vector<std::string>{"Water"});
+}
+
+TEST_F(StageLookTest, LocationPicksBackdropPiecesModuloTheirCount) {
+  // The stage's backdrop has 5 set pieces, 10 sky colours and 6 hill materials.
+  struct Case {
+    kLocation location;
+    std::string set;
+    std::string skyColour;
+    std::string hills;
+  };
+  const std::vector<Case> cases = {
+      {kLocation::Sky_1, "Sky", "#8FD3FF", "Materials/StageHillGreen"},
+      {kLocation::Lava, "Lava", "#FFB27A", "Materials/StageHillLava"},
+      {kLocation::Snow, "Cloud", "#E6F4FF", "Materials/StageHillNeon"},  // 7: sets 7%5, hills 7%6
+      {kLocation::Shirokuro, "Simple", "#A6D8C0", "Materials/StageHillGreen"},  // 18
+  };
+  auto* stage = SpawnStage();
+  auto* sky = stage->transform().Find("Backdrop/Sky")->sceneObject().GetComponent<zr::Renderer>();
+  auto* hills = stage->transform().Find("Backdrop/Hills")->sceneObject().GetComponent<zr::Renderer>();
+  ASSERT_TRUE(sky && hills);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(zr::Enum::Name(c.location));
+    PlayingDataManager::I().SetLocation(c.location);
+    EXPECT_EQ(Shown(*stage, "Backdrop/Sets"), std::vector<std::string>{c.set});
+    EXPECT_EQ(zr::ColorUtility::ToHtmlStringRGB(sky->material()->color()), c.skyColour.substr(1));
+    EXPECT_EQ(hills->sharedMaterial(), zr::Material::Load(c.hills));
+  }
+}
+
+TEST(InspectorData, LayersAreLookedUpByNameNotByEnumValue) {
+  using namespace App::Game::Const::InspectorData;
+  EXPECT_EQ(Layer::Touchable(), zr::Layers::Touchable);
+  EXPECT_EQ(Layer::Skin(), zr::Layers::Skin);
+  EXPECT_EQ(Layer::SkinGet(), zr::Layers::SkinGet);
+  EXPECT_EQ(Layer::Default(), 0);
+  EXPECT_EQ(Layer::BitTouchable(), 1u << zr::Layers::Touchable);
+  EXPECT_EQ(Layer::BitHittable(), 1u << zr::Layers::Hittable);
+  EXPECT_EQ(Layer::GetBitLayer(Layer::kLayer::SkinGet), 1u << zr::Layers::SkinGet);
+  EXPECT_EQ(Layer::GetBitLayer(Layer::kLayer::Default), 1u);
+  for (auto tag : {Tag::StageObject, Tag::Floor, Tag::Goal, Tag::GoalBottom, Tag::Obstacle})
+    EXPECT_TRUE(zr::Tags::IsKnown(tag)) << tag;
+}
+
+}  // namespace

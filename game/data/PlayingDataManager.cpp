@@ -23,7 +23,8 @@ void PlayingDataManager::NextStage() {
 void PlayingDataManager::PrevStage() {
   _retryCount = 0;
   _isRetry = false;
-  _stageNo = std::max(_stageNo - 1, 1);
+  // Clamped before subtracting, so the lowest int cannot wrap around.
+  _stageNo = std::max(_stageNo, 2) - 1;
 }
 
 void PlayingDataManager::Retry() {

@@ -13,6 +13,15 @@ namespace App::Game::Dispatcher {
 namespace {
 
 constexpr std::string_view kPrefix = "Stage";
+constexpr int kFallbackFrameNo = 1;
+
+// Out of sight and out of the container at once; really gone at the end of
+// the frame.
+void Remove(zr::SceneObject& object) {
+  object.SetActive(false);
+  object.transform().SetParent(nullptr, false);
+  zr::Destroy(&object);
+}
 
 }  // namespace
 
@@ -34,6 +43,23 @@ std::string StageDispatcher::TemplatePath(int stageFrameNo) {
   return "Stage/" + std::string(kPrefix) + std::to_string(stageFrameNo);
 }
 
+View::IStageView* StageDispatcher::Spawn(zr::Transform& container, int stageFrameNo) {
+  const std::string path = TemplatePath(stageFrameNo);
+  zr::SceneObject* stage = zr::Instantiate(path, &container);
+  if (!stage) {
+    zr::Log::Error("StageDispatcher: could not spawn \"" + path + "\"");
+    return nullptr;
+  }
+  stage->transform().SetLocalPosition(zr::Vector3::zero);
+
+  auto* view = stage->GetComponent<View::IStageView>();
+  if (!view) {
+    zr::Log::Error("StageDispatcher: \"" + path + "\" has no StageView on its root");
+    Remove(*stage);
+  }
+  return view;
+}
+
 std::shared_ptr<Presenter::IStagePresenter> StageDispatcher::Dispatch(int stageFrameNo) {
   zr::Transform* container = _container ? &_container->transform() : &transform();
   if (!_container) zr::Log::Warning("StageDispatcher: no container set; stages go under the dispatcher itself");
@@ -44,34 +70,24 @@ std::shared_ptr<Presenter::IStagePresenter> StageDispatcher::Dispatch(int stageF
                            : -1;
     if (placed < 0) {
       zr::Log::Warning("StageDispatcher: no placed stage to keep (frame " + std::to_string(stageFrameNo) +
-                       "); using stage 1");
-      stageFrameNo = 1;
+                       "); using stage " + std::to_string(kFallbackFrameNo));
+      stageFrameNo = kFallbackFrameNo;
     } else {
       stageFrameNo = placed;
     }
   }
 
-  // Out of sight at once; really gone at the end of the frame.
-  while (container->childCount() > 0) {
-    zr::SceneObject& child = container->GetChild(container->childCount() - 1)->sceneObject();
-    child.SetActive(false);
-    child.transform().SetParent(nullptr, false);
-    zr::Destroy(&child);
-  }
+  while (container->childCount() > 0) Remove(container->GetChild(container->childCount() - 1)->sceneObject());
 
-  const std::string path = TemplatePath(stageFrameNo);
-  zr::SceneObject* stage = zr::Instantiate(path, container);
-  if (!stage) {
-    zr::Log::Error("StageDispatcher: could not spawn \"" + path + "\"");
-    return nullptr;
+  // A frame number from the stage list that has no usable template plays
+  // the first stage rather than leaving the attempt without a stage.
+  View::IStageView* view = Spawn(*container, stageFrameNo);
+  if (!view && stageFrameNo != kFallbackFrameNo) {
+    zr::Log::Error("StageDispatcher: playing \"" + TemplatePath(kFallbackFrameNo) + "\" instead of frame " +
+                   std::to_string(stageFrameNo));
+    view = Spawn(*container, kFallbackFrameNo);
   }
-  stage->transform().SetLocalPosition(zr::Vector3::zero);
-
-  auto* view = stage->GetComponent<View::IStageView>();
-  if (!view) {
-    zr::Log::Error("StageDispatcher: \"" + path + "\" has no StageView on its root");
-    return nullptr;
-  }
+  if (!view) return nullptr;
   if (_factory) return _factory(*view);
   return std::make_shared<Presenter::StagePresenter>(*view);
 }

@@ -33,8 +33,9 @@ class StageDispatcher : public zr::Component {
   // container or an unreadable name falls back to 1, with a log line).
   // Destroys every child of the container, spawns "Stage/Stage{n}" there at
   // local zero and returns the presenter of its StageView (a StagePresenter
-  // when no factory was set). Null, with a log line, only when the template
-  // is missing, refused or has no StageView.
+  // when no factory was set). A template that is missing, refused or has no
+  // StageView is replaced by "Stage/Stage1", with a log line; null only when
+  // that one cannot be spawned either.
   std::shared_ptr<Presenter::IStagePresenter> Dispatch(int stageFrameNo);
 
   // The frame number a placeholder child name stands for ("Stage12" -> 12);
@@ -49,6 +50,10 @@ class StageDispatcher : public zr::Component {
   zr::Ref<zr::SceneObject> _container;
 
  private:
+  // Spawns "Stage/Stage{n}" under the container; its root view, or null
+  // (logged, nothing left behind) when the template is missing or has none.
+  View::IStageView* Spawn(zr::Transform& container, int stageFrameNo);
+
   Factory _factory;
 };
 

@@ -19,6 +19,8 @@ void StageCameraView::SetupChangeFovSubscribe() {
     for (std::size_t i = 0; i < _cameras.size() && i < _orgFov.size(); ++i)
       if (auto* camera = _cameras[i].get()) camera->SetFieldOfView(_orgFov[i] * scale);
   });
+  // Ends with the component even when it never woke (and so gets no OnDestroy).
+  Disposables().Add(_fovSubscription);
 }
 
 void StageCameraView::OnDestroy() { _fovSubscription.Dispose(); }

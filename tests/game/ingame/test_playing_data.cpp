@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,7 @@ TEST(PlayingData, StageAndRetryOperations) {
   const std::vector<Case> cases = {
       {"PrevStage at 1 stays at 1", [](auto& p) { p.SetStage(1); p.Retry(); p.PrevStage(); }, 1, false, 0},
       {"PrevStage at 0 gives 1", [](auto& p) { p.SetStage(0); p.PrevStage(); }, 1, false, 0},
+      {"PrevStage at the lowest int gives 1", [](auto& p) { p.SetStage(std::numeric_limits<int>::min()); p.PrevStage(); }, 1, false, 0},
       {"PrevStage at 5 gives 4", [](auto& p) { p.SetStage(5); p.Retry(); p.PrevStage(); }, 4, false, 0},
       {"Retry three times after NextStage", [](auto& p) { p.SetStage(2); p.Retry(); p.NextStage(); p.Retry(); p.Retry(); p.Retry(); }, 3, true, 3},
       {"CancelRetry keeps the stage", [](auto& p) { p.SetStage(7); p.Retry(); p.Retry(); p.CancelRetry(); }, 7, false, 0},

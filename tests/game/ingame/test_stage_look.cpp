@@ -6,6 +6,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
@@ -13,6 +14,7 @@
 #include "game/GameComponents.h"
 #include "game/data/PlayingDataManager.h"
 #include "game/ingame/const/InspectorData.h"
+#include "game/ingame/view/StageCameraView.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -107,6 +109,22 @@ TEST_F(StageLookTest, LocationPicksBackdropPiecesModuloTheirCount) {
     EXPECT_EQ(Shown(*stage, "Backdrop/Sets"), std::vector<std::string>{c.set});
     EXPECT_EQ(zr::ColorUtility::ToHtmlStringRGB(sky->material()->color()), c.skyColour.substr(1));
     EXPECT_EQ(hills->sharedMaterial(), zr::Material::Load(c.hills));
+  }
+}
+
+// The controller asks the camera rig to follow the zoom whether or not the rig
+// has ever been active; a rig that never woke gets no OnDestroy, so its
+// subscription must still end with it.
+TEST_F(StageLookTest, CameraRigStopsFollowingTheZoomOnceDestroyed) {
+  for (const bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active rig" : "rig never active");
+    auto* rig = zr::SceneObject::Create("CameraRig");
+    rig->SetActive(active);
+    rig->AddComponent<App::Game::View::StageCameraView>()->SetupChangeFovSubscribe();
+    zr::Destroy(rig);
+    Frames(1);
+    PlayingDataManager::I().SetFovScale(1.25f);  // reached a freed rig before
+    PlayingDataManager::I().SetFovScale(1.0f);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -365,8 +366,18 @@ TEST_F(StagePresenterTest, DispatchReplacesThePreviousStage) {
   EXPECT_EQ(container->transform().GetChild(0)->sceneObject().name(), "Stage3");
 }
 
-TEST_F(StagePresenterTest, MissingStageTemplateGivesNoPresenter) {
-  EXPECT_EQ(stageDispatcher->Dispatch(999), nullptr);
+// Frame numbers come from the downloaded stage list. One without a template
+// must still give a playable stage: without a presenter no player is spawned
+// and the first rewind request never ends, with the overlay hidden.
+TEST_F(StagePresenterTest, FrameNumberWithoutATemplatePlaysTheFirstStage) {
+  for (const int frameNo : {999, 0, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(frameNo);
+    auto p = stageDispatcher->Dispatch(frameNo);
+    ASSERT_NE(p, nullptr);
+    Frames(1);
+    ASSERT_EQ(container->transform().childCount(), 1);
+    EXPECT_EQ(container->transform().GetChild(0)->sceneObject().name(), "Stage1");
+  }
 }
 
 TEST_F(StagePresenterTest, PlayerTemplateIndexUsesThePrisonerForTheJailbreakSkin) {

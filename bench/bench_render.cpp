@@ -1,6 +1,7 @@
-// Rendering: one frame of the Render3D example drawn off-screen (GL, read
-// back so the GPU work is inside the timing), and the CPU cost of building
-// that frame's draw list alone (no GL).
+// Rendering: one frame of the demo scene (the Render3D and UiDemo examples)
+// drawn off-screen (GL, read back so the GPU work is inside the timing), and
+// the CPU cost of building that frame's draw list alone, interface batches
+// included (no GL).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,22 +16,26 @@
 #include "engine/render/FramePlan.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiComponents.h"
 
 namespace {
 
 using namespace zr;
 
-// The example spawned into a fresh engine, stepped into its particle burst.
+// The demo's two halves spawned into a fresh engine, stepped into the particle burst.
 struct ExampleScene {
   Engine engine;
   bool ok = false;
   ExampleScene() {
     Resources::UseDefaultRoot("bench");
     RegisterRenderComponents(ComponentRegistry::Instance());
+    RegisterUiComponents(ComponentRegistry::Instance());
+    InstallUi(engine);
     engine.SetFixedFrameTime(1.0f / 60.0f);
     engine.scenes().CreateScene("Bench");
     Screen::ResetForTests();
-    ok = Instantiate("Examples/Render3D") != nullptr;
+    ok = Instantiate("Examples/Render3D") != nullptr && Instantiate("Examples/UiDemo") != nullptr;
     engine.RunFrames(18);
   }
 };
@@ -38,7 +43,7 @@ struct ExampleScene {
 void BM_BuildFramePlan(benchmark::State& state) {
   ExampleScene scene;
   if (!scene.ok) {
-    state.SkipWithError("Examples/Render3D did not build");
+    state.SkipWithError("the demo examples did not build");
     return;
   }
   FramePlan plan;
@@ -62,7 +67,7 @@ void BM_RenderFrameOffscreen(benchmark::State& state) {
     return;
   }
   if (!scene.ok) {
-    state.SkipWithError("Examples/Render3D did not build");
+    state.SkipWithError("the demo examples did not build");
     return;
   }
   FrameImage image;

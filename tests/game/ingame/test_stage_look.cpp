@@ -13,7 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "game/GameComponents.h"
 #include "game/data/PlayingDataManager.h"
-#include "game/ingame/const/InspectorData.h"
+#include "game/ingame/const/TagsAndLayers.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "support/EngineFixture.h"
 

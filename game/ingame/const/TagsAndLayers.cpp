@@ -1,4 +1,4 @@
-#include "game/ingame/const/InspectorData.h"
+#include "game/ingame/const/TagsAndLayers.h"
 
 #include <string>
 

@@ -19,13 +19,17 @@
 namespace zr {
 
 // Upload state hung on meshes and textures. `owner` tells which renderer made
-// it: a state of a renderer that is gone (or another one) is made anew, and
-// its GL names are not deleted, since they died with their context.
+// it: a mesh keeps one per renderer that draws it; a state whose renderer is
+// gone is dropped without deleting its GL names, since they died with their
+// context. A texture keeps one and makes it anew for another renderer.
 struct Mesh::GpuState {
   std::weak_ptr<int> owner;
   GLuint vbo = 0, ibo = 0;
+  // What this renderer copied; 0 = nothing yet.
   uint64_t vertexVersion = 0, indexVersion = 0;
-  size_t vertexBytes = 0, indexBytes = 0;
+  // Buffer sizes in elements. Dynamic meshes double them when they outgrow
+  // them, so a mesh grown at the tail uploads O(1) per added element.
+  size_t vertexCapacity = 0, indexCapacity = 0;
   std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first index, count per submesh
 };
 
@@ -79,13 +83,15 @@ enum Uniform {
   uThreshold,
   uSoftness,
   uSoft,
+  uUvTransform,
   kUniformCount
 };
 constexpr std::array<const char*, kUniformCount> kUniformNames = {
     "u_model",     "u_viewProj",  "u_lightVP",    "u_normalMat",      "u_mainTex",
     "u_shadowMap", "u_color",     "u_alphaOnly",  "u_lightDir",       "u_lightColor",
     "u_ambient",   "u_useShadow", "u_softShadow", "u_shadowStrength", "u_shadowTexel",
-    "u_arc",       "u_inner",     "u_threshold",  "u_softness",       "u_soft"};
+    "u_arc",       "u_inner",     "u_threshold",  "u_softness",       "u_soft",
+    "u_uvTransform"};
 
 struct Program {
   GLuint id = 0;
@@ -317,55 +323,88 @@ struct GlRenderer::Impl {
 
   // ---------------------------------------------------------- uploads
 
-  Mesh::GpuState* Upload(Mesh& mesh) {
-    Mesh::GpuState* s = mesh.gpu();
-    if (!s || s->owner.lock() != token) {
-      auto fresh =
-          std::unique_ptr<Mesh::GpuState, void (*)(Mesh::GpuState*)>(new Mesh::GpuState, DeleteMeshState);
-      fresh->owner = token;
-      glGenBuffers(1, &fresh->vbo);
-      glGenBuffers(1, &fresh->ibo);
-      mesh.SetGpu(std::move(fresh));
-      s = mesh.gpu();
+  Mesh::GpuState* StateFor(Mesh& mesh) {
+    auto& states = mesh.gpuStates();
+    Mesh::GpuState* s = nullptr;
+    for (size_t i = 0; i < states.size();) {
+      if (states[i]->owner.expired()) {
+        states.erase(states.begin() + static_cast<std::ptrdiff_t>(i));
+        continue;
+      }
+      if (states[i]->owner.lock() == token) s = states[i].get();
+      ++i;
     }
-    const GLenum usage = mesh.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    if (s) return s;
+    Mesh::GpuStatePtr fresh(new Mesh::GpuState, DeleteMeshState);
+    fresh->owner = token;
+    glGenBuffers(1, &fresh->vbo);
+    glGenBuffers(1, &fresh->ibo);
+    states.push_back(std::move(fresh));
+    return states.back().get();
+  }
+
+  // Makes room for `count` elements. True when the buffer was (re)allocated,
+  // which leaves it empty: the caller then uploads everything. Static meshes
+  // get exactly their size, dynamic ones double.
+  static bool Reserve(GLenum target, size_t& capacity, size_t count, size_t elementBytes, bool dynamic) {
+    const bool fits = dynamic ? count <= capacity : count == capacity;
+    if (fits && capacity > 0) return false;
+    size_t want = count;
+    if (dynamic) want = std::max(count, capacity * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(want * elementBytes), nullptr,
+                 dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    capacity = want;
+    return true;
+  }
+
+  // Copies what changed since this renderer's last upload: from the first
+  // changed vertex (index) to the end, the whole mesh when the buffer grew or
+  // the mesh's change log no longer reaches back.
+  Mesh::GpuState* Upload(Mesh& mesh) {
+    Mesh::GpuState* s = StateFor(mesh);
+    const bool dynamic = mesh.isDynamic();
     if (s->vertexVersion != mesh.vertexVersion()) {
       const size_t n = mesh.vertices().size();
-      std::vector<DrawVertex> staging(n);
-      const auto& nv = mesh.normals();
-      const auto& uv = mesh.uv();
-      const auto& col = mesh.colors();
-      for (size_t i = 0; i < n; ++i) {
-        staging[i].position = mesh.vertices()[i];
-        staging[i].normal = i < nv.size() ? nv[i] : Vector3::up;
-        staging[i].uv = i < uv.size() ? uv[i] : Vector2::zero;
-        staging[i].color = i < col.size() ? col[i] : Color32(255, 255, 255, 255);
-      }
-      const size_t bytes = n * sizeof(DrawVertex);
+      size_t first = s->vertexVersion == 0 ? 0 : std::min(n, mesh.FirstVertexChangedSince(s->vertexVersion));
       glBindBuffer(GL_ARRAY_BUFFER, s->vbo);
-      // Same size: update in place (dynamic meshes edited every frame).
-      if (bytes == s->vertexBytes && bytes > 0)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging.data());
-      else
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), staging.data(), usage);
-      s->vertexBytes = bytes;
+      if (Reserve(GL_ARRAY_BUFFER, s->vertexCapacity, n, sizeof(DrawVertex), dynamic)) first = 0;
+      if (n > first) {
+        std::vector<DrawVertex> staging(n - first);
+        const auto& pos = mesh.vertices();
+        const auto& nv = mesh.normals();
+        const auto& uv = mesh.rawUV();  // the uv transform is applied in the vertex shader
+        const auto& col = mesh.colors();
+        for (size_t i = first; i < n; ++i) {
+          DrawVertex& d = staging[i - first];
+          d.position = pos[i];
+          d.normal = i < nv.size() ? nv[i] : Vector3::up;
+          d.uv = i < uv.size() ? uv[i] : Vector2::zero;
+          d.color = i < col.size() ? col[i] : Color32(255, 255, 255, 255);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(DrawVertex)),
+                        static_cast<GLsizeiptr>(staging.size() * sizeof(DrawVertex)), staging.data());
+      }
       s->vertexVersion = mesh.vertexVersion();
     }
     if (s->indexVersion != mesh.indexVersion()) {
-      std::vector<uint32_t> all;
+      const size_t total = mesh.indexCount();
+      size_t first = s->indexVersion == 0 ? 0 : std::min(total, mesh.FirstIndexChangedSince(s->indexVersion));
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
+      if (Reserve(GL_ELEMENT_ARRAY_BUFFER, s->indexCapacity, total, sizeof(uint32_t), dynamic)) first = 0;
+      std::vector<uint32_t> staging;
+      staging.reserve(total - first);
       s->ranges.clear();
+      size_t at = 0;
       for (int i = 0; i < mesh.subMeshCount(); ++i) {
         const auto& t = mesh.GetTriangles(i);
-        s->ranges.emplace_back(static_cast<uint32_t>(all.size()), static_cast<uint32_t>(t.size()));
-        all.insert(all.end(), t.begin(), t.end());
+        s->ranges.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(t.size()));
+        const size_t from = first > at ? first - at : 0;
+        if (from < t.size()) staging.insert(staging.end(), t.begin() + static_cast<std::ptrdiff_t>(from), t.end());
+        at += t.size();
       }
-      const size_t bytes = all.size() * sizeof(uint32_t);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
-      if (bytes == s->indexBytes && bytes > 0)
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), all.data());
-      else
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), all.data(), usage);
-      s->indexBytes = bytes;
+      if (!staging.empty())
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(uint32_t)),
+                        static_cast<GLsizeiptr>(staging.size() * sizeof(uint32_t)), staging.data());
       s->indexVersion = mesh.indexVersion();
     }
     return s;
@@ -479,6 +518,7 @@ struct GlRenderer::Impl {
     glUniformMatrix3fv(p.loc[uNormalMat], 1, GL_FALSE, nm);
     Color c = m ? m->color() : Color::white;
     glUniform4f(p.loc[uColor], c.r, c.g, c.b, c.a);
+    glUniform4f(p.loc[uUvTransform], 1.0f, 1.0f, 0.0f, 0.0f);  // meshes set their own when drawn
     glUniform1f(p.loc[uAlphaOnly], alphaOnly ? 1.0f : 0.0f);
     std::shared_ptr<Texture2D> tex = m ? m->mainTexture() : nullptr;
     if (batchTexture) tex = batchTexture;
@@ -515,11 +555,13 @@ struct GlRenderer::Impl {
     return p;
   }
 
-  void DrawMeshItem(const DrawItem& item) {
+  void DrawMeshItem(const DrawItem& item, GLint uvTransformLoc) {
     Mesh::GpuState* s = Upload(*item.mesh);
     if (static_cast<size_t>(item.submesh) >= s->ranges.size()) return;
     auto [first, count] = s->ranges[static_cast<size_t>(item.submesh)];
     if (count == 0) return;
+    const Vector2 div = item.mesh->uvDivisor(), off = item.mesh->uvOffset();
+    glUniform4f(uvTransformLoc, div.x, div.y, off.x, off.y);
     glBindVertexArray(meshVao);
     glBindBuffer(GL_ARRAY_BUFFER, s->vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
@@ -540,9 +582,9 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
       else
         glEnable(GL_CULL_FACE);
-      UseProgram(shader, item.material, item.model, item.receiveShadows, false, nullptr);
+      const Program& p = UseProgram(shader, item.material, item.model, item.receiveShadows, false, nullptr);
       if (item.mesh) {
-        DrawMeshItem(item);
+        DrawMeshItem(item, p.loc[uUvTransform]);
       } else {
         glBindVertexArray(dynVao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
@@ -571,7 +613,7 @@ struct GlRenderer::Impl {
     glUniformMatrix4fv(p.loc[uViewProj], 1, GL_FALSE, l.shadowViewProjection.m);
     for (const DrawItem& item : l.shadowCasters) {
       glUniformMatrix4fv(p.loc[uModel], 1, GL_FALSE, item.model.m);
-      DrawMeshItem(item);
+      DrawMeshItem(item, p.loc[uUvTransform]);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowReady = true;
@@ -667,6 +709,8 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(std::string* error) { return _impl->Build(error); }
+
+void GlRenderer::UploadMesh(Mesh& mesh) { _impl->Upload(mesh); }
 
 std::string GlRenderer::version() const {
   const GLubyte* v = glGetString(GL_VERSION);

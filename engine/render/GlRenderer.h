@@ -12,6 +12,7 @@
 namespace zr {
 
 struct FramePlan;
+class Mesh;
 
 class GlRenderer {
  public:
@@ -22,6 +23,9 @@ class GlRenderer {
 
   // Compiles the programs. False with the reason in *error.
   bool Init(std::string* error);
+  // Brings the mesh's buffers of this renderer up to date without drawing
+  // (what a draw does first), uploading only what changed since the last time.
+  void UploadMesh(Mesh& mesh);
   // Draws the plan into the frame buffer (resized to plan.width x plan.height).
   void Render(const FramePlan& plan);
   // Copies the frame to the window's framebuffer, scaled to its size.

@@ -11,6 +11,7 @@ uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat4 u_lightVP;
 uniform mat3 u_normalMat;
+uniform vec4 u_uvTransform;  // uv = a_uv / xy + zw; identity (1, 1, 0, 0) for all but some meshes
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
@@ -18,7 +19,7 @@ out vec4 v_shadowPos;
 void main() {
   vec4 w = u_model * vec4(a_pos, 1.0);
   v_normal = u_normalMat * a_normal;
-  v_uv = a_uv;
+  v_uv = a_uv / u_uvTransform.xy + u_uvTransform.zw;
   v_color = a_color;
   v_shadowPos = u_lightVP * w;
   gl_Position = u_viewProj * w;

@@ -10,6 +10,65 @@
 
 namespace zr {
 
+namespace {
+
+// One face's contribution to the normals of its corners. Shared by the whole
+// and the tail recalculation so both give the same floats.
+Vector3 FaceNormal(const std::vector<Vector3>& v, uint32_t a, uint32_t b, uint32_t c) {
+  // Unnormalised: larger faces weigh more.
+  return Vector3::Cross(v[b] - v[a], v[c] - v[a]);
+}
+
+Vector3 FinishNormal(const Vector3& sum) { return sum.sqrMagnitude() > 1e-20f ? sum.normalized() : Vector3::up; }
+
+}  // namespace
+
+void Mesh::ChangeLog::Note(uint64_t version, size_t first) {
+  entries[count % kSize] = {version, first};
+  ++count;
+}
+
+size_t Mesh::ChangeLog::FirstSince(uint64_t since, uint64_t current, size_t end) const {
+  if (since >= current) return end;
+  const size_t kept = std::min(count, kSize);
+  // The oldest noted version must be the one right after `since`, or changes
+  // in between went unseen.
+  if (kept == 0 || current - since > kept) return 0;
+  size_t first = end;
+  for (size_t k = 0; k < kept; ++k) {
+    const auto& [version, at] = entries[(count - 1 - k) % kSize];
+    if (version <= since) break;
+    first = std::min(first, at);
+  }
+  return first;
+}
+
+void Mesh::TouchVertices(size_t first) {
+  ++_vertexVersion;
+  _vertexLog.Note(_vertexVersion, first);
+}
+
+void Mesh::TouchIndices(size_t first) {
+  ++_indexVersion;
+  _indexLog.Note(_indexVersion, first);
+}
+
+size_t Mesh::FirstVertexChangedSince(uint64_t version) const {
+  return _vertexLog.FirstSince(version, _vertexVersion, _vertices.size());
+}
+
+size_t Mesh::FirstIndexChangedSince(uint64_t version) const {
+  return _indexLog.FirstSince(version, _indexVersion, indexCount());
+}
+
+size_t Mesh::IndexOffset(size_t submesh) const {
+  size_t at = 0;
+  for (size_t s = 0; s < submesh && s < _submeshes.size(); ++s) at += _submeshes[s].size();
+  return at;
+}
+
+size_t Mesh::indexCount() const { return IndexOffset(_submeshes.size()); }
+
 Mesh::Mesh(std::string name) : _name(std::move(name)) {}
 Mesh::~Mesh() = default;
 
@@ -29,7 +88,7 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     if (_indexEnd[s] <= _vertices.size()) continue;
     _submeshes[s].clear();
     _indexEnd[s] = 0;
-    ++_indexVersion;
+    TouchIndices(IndexOffset(s));
   }
   // Attributes of another length no longer belong to these vertices.
   if (_normals.size() != _vertices.size()) _normals.clear();
@@ -48,6 +107,9 @@ void Mesh::SetNormals(std::vector<Vector3> normals) {
 void Mesh::SetUV(std::vector<Vector2> uv) {
   if (!CheckLength(uv.size(), "uv")) return;
   _uv = std::move(uv);
+  _uvDivisor = Vector2(1.0f, 1.0f);
+  _uvOffset = Vector2(0.0f, 0.0f);
+  ++_uvTransformVersion;
   TouchVertices();
 }
 
@@ -77,7 +139,7 @@ std::vector<Color32>& Mesh::MutableColors() {
 void Mesh::SetSubMeshCount(int count) {
   _submeshes.resize(static_cast<size_t>(std::max(1, count)));
   _indexEnd.resize(_submeshes.size(), 0);
-  ++_indexVersion;
+  TouchIndices();
 }
 
 bool Mesh::SetTriangles(std::vector<uint32_t> triangles, int submesh) {
@@ -105,7 +167,94 @@ bool Mesh::SetTriangles(std::vector<uint32_t> triangles, int submesh) {
   }
   _submeshes[static_cast<size_t>(submesh)] = std::move(triangles);
   _indexEnd[static_cast<size_t>(submesh)] = end;
-  ++_indexVersion;
+  TouchIndices(IndexOffset(static_cast<size_t>(submesh)));
+  return true;
+}
+
+bool Mesh::SetVerticesFrom(int first, std::span<const Vector3> vertices) {
+  if (first < 0 || static_cast<size_t>(first) > _vertices.size()) {
+    Log::Warning("Mesh '" + _name + "': vertex edit from " + std::to_string(first) + " past " +
+                 std::to_string(_vertices.size()) + " vertices; ignored");
+    return false;
+  }
+  const size_t f = static_cast<size_t>(first);
+  const size_t n = f + vertices.size();
+  _vertices.resize(n);
+  std::copy(vertices.begin(), vertices.end(), _vertices.begin() + static_cast<std::ptrdiff_t>(f));
+  if (!_normals.empty()) _normals.resize(n);
+  if (!_uv.empty()) _uv.resize(n);
+  if (!_colors.empty()) _colors.resize(n);
+  for (size_t s = 0; s < _submeshes.size(); ++s) {
+    if (_indexEnd[s] <= n) continue;
+    _submeshes[s].clear();
+    _indexEnd[s] = 0;
+    TouchIndices(IndexOffset(s));
+  }
+  TouchVertices(f);
+  return true;
+}
+
+template <typename T>
+bool Mesh::SetAttributeFrom(std::vector<T>& attribute, int first, std::span<const T> values, const char* what) {
+  const bool fits = first >= 0 && static_cast<size_t>(first) <= attribute.size() &&
+                    static_cast<size_t>(first) + values.size() == _vertices.size();
+  if (!fits) {
+    Log::Warning("Mesh '" + _name + "': " + what + " edit of " + std::to_string(values.size()) + " from " +
+                 std::to_string(first) + " does not end at " + std::to_string(_vertices.size()) +
+                 " vertices (has " + std::to_string(attribute.size()) + "); ignored");
+    return false;
+  }
+  const size_t f = static_cast<size_t>(first);
+  attribute.resize(f);
+  attribute.insert(attribute.end(), values.begin(), values.end());
+  TouchVertices(f);
+  return true;
+}
+
+bool Mesh::SetNormalsFrom(int first, std::span<const Vector3> normals) {
+  return SetAttributeFrom(_normals, first, normals, "normals");
+}
+bool Mesh::SetUVFrom(int first, std::span<const Vector2> uv) { return SetAttributeFrom(_uv, first, uv, "uv"); }
+bool Mesh::SetColorsFrom(int first, std::span<const Color32> colors) {
+  return SetAttributeFrom(_colors, first, colors, "colors");
+}
+
+bool Mesh::SetTrianglesFrom(int first, std::span<const uint32_t> triangles, int submesh) {
+  if (submesh < 0 || submesh > 255) {
+    Log::Warning("Mesh '" + _name + "': submesh " + std::to_string(submesh) + " out of range");
+    return false;
+  }
+  const size_t s = static_cast<size_t>(submesh);
+  const size_t have = s < _submeshes.size() ? _submeshes[s].size() : 0;
+  if (first < 0 || static_cast<size_t>(first) > have || first % 3 != 0 || triangles.size() % 3 != 0) {
+    Log::Warning("Mesh '" + _name + "': " + std::to_string(triangles.size()) + " triangle indices from " +
+                 std::to_string(first) + " do not fit " + std::to_string(have) + " indices in threes; ignored");
+    return false;
+  }
+  uint32_t end = 0;
+  for (uint32_t i : triangles) {
+    if (i >= _vertices.size()) {
+      Log::Warning("Mesh '" + _name + "': triangle index " + std::to_string(i) + " past " +
+                   std::to_string(_vertices.size()) + " vertices; ignored");
+      return false;
+    }
+    end = std::max(end, i + 1);
+  }
+  if (s >= _submeshes.size()) {
+    _submeshes.resize(s + 1);
+    _indexEnd.resize(_submeshes.size(), 0);
+  }
+  auto& list = _submeshes[s];
+  const size_t f = static_cast<size_t>(first);
+  if (f == list.size()) {
+    end = std::max(end, _indexEnd[s]);  // a pure append keeps the old highest index
+  } else if (f > 0) {
+    for (size_t k = 0; k < f; ++k) end = std::max(end, list[k] + 1);
+  }
+  list.resize(f);
+  list.insert(list.end(), triangles.begin(), triangles.end());
+  _indexEnd[s] = end;
+  TouchIndices(IndexOffset(s) + f);
   return true;
 }
 
@@ -133,19 +282,61 @@ void Mesh::RecalculateNormals() {
     if (!IsSubMeshDrawable(static_cast<int>(k))) continue;  // vertices shrunk under it
     const auto& s = _submeshes[k];
     for (size_t i = 0; i + 2 < s.size(); i += 3) {
-      const Vector3& a = _vertices[s[i]];
-      const Vector3& b = _vertices[s[i + 1]];
-      const Vector3& c = _vertices[s[i + 2]];
-      // Unnormalised: larger faces weigh more.
-      Vector3 f = Vector3::Cross(b - a, c - a);
+      Vector3 f = FaceNormal(_vertices, s[i], s[i + 1], s[i + 2]);
       n[s[i]] += f;
       n[s[i + 1]] += f;
       n[s[i + 2]] += f;
     }
   }
-  for (auto& v : n) v = v.sqrMagnitude() > 1e-20f ? v.normalized() : Vector3::up;
+  for (auto& v : n) v = FinishNormal(v);
   _normals = std::move(n);
   TouchVertices();
+}
+
+void Mesh::RecalculateNormalsFrom(int firstVertex, int firstIndex, int submesh) {
+  if (_normals.size() != _vertices.size() || firstVertex < 0 || firstIndex < 0 || firstIndex % 3 != 0 ||
+      static_cast<size_t>(firstVertex) > _vertices.size()) {
+    RecalculateNormals();
+    return;
+  }
+  const size_t fv = static_cast<size_t>(firstVertex);
+  for (size_t v = fv; v < _normals.size(); ++v) _normals[v] = Vector3::zero;
+  if (IsSubMeshDrawable(submesh)) {
+    const auto& s = _submeshes[static_cast<size_t>(submesh)];
+    for (size_t i = static_cast<size_t>(firstIndex); i + 2 < s.size(); i += 3) {
+      Vector3 f = FaceNormal(_vertices, s[i], s[i + 1], s[i + 2]);
+      for (size_t c = 0; c < 3; ++c)
+        if (s[i + c] >= fv) _normals[s[i + c]] += f;
+    }
+  }
+  for (size_t v = fv; v < _normals.size(); ++v) _normals[v] = FinishNormal(_normals[v]);
+  TouchVertices(fv);
+}
+
+bool Mesh::hasUVTransform() const {
+  return _uvDivisor.x != 1.0f || _uvDivisor.y != 1.0f || _uvOffset.x != 0.0f || _uvOffset.y != 0.0f;
+}
+
+void Mesh::SetUVTransform(Vector2 divisor, Vector2 offset) {
+  if (divisor.x == 0.0f || divisor.y == 0.0f) {
+    Log::Warning("Mesh '" + _name + "': uv divisor with a zero component; ignored");
+    return;
+  }
+  _uvDivisor = divisor;
+  _uvOffset = offset;
+  ++_uvTransformVersion;
+}
+
+const std::vector<Vector2>& Mesh::uv() const {
+  if (!hasUVTransform()) return _uv;
+  if (_uvDrawnVertexVersion != _vertexVersion || _uvDrawnTransformVersion != _uvTransformVersion ||
+      _uvDrawn.size() != _uv.size()) {
+    _uvDrawn.resize(_uv.size());
+    for (size_t i = 0; i < _uv.size(); ++i) _uvDrawn[i] = _uv[i] / _uvDivisor + _uvOffset;
+    _uvDrawnVertexVersion = _vertexVersion;
+    _uvDrawnTransformVersion = _uvTransformVersion;
+  }
+  return _uvDrawn;
 }
 
 void Mesh::RecalculateBounds() {
@@ -169,11 +360,12 @@ void Mesh::Clear() {
   _submeshes.assign(1, {});
   _indexEnd.assign(1, 0);
   _bounds = Bounds();
+  _uvDivisor = Vector2(1.0f, 1.0f);
+  _uvOffset = Vector2(0.0f, 0.0f);
+  ++_uvTransformVersion;
   TouchVertices();
-  ++_indexVersion;
+  TouchIndices();
 }
-
-void Mesh::SetGpu(std::unique_ptr<GpuState, void (*)(GpuState*)> state) { _gpu = std::move(state); }
 
 // ------------------------------------------------------------ primitives
 

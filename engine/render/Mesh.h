@@ -4,13 +4,18 @@
 // the renderer that draws it). Front faces wind clockwise seen from outside,
 // the engine's convention.
 //
-// Every change bumps a version counter (vertex data and indices separately),
-// so the renderer uploads only what changed; MarkDynamic tells it to expect
-// frequent in-place updates.
+// Every change bumps a version counter (vertex data and indices separately)
+// and notes the first vertex (index) it touched, so a renderer uploads only
+// the changed tail; MarkDynamic tells it to expect frequent in-place updates
+// (its buffers then grow geometrically).
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -34,7 +39,12 @@ class Mesh {
 
   const std::vector<Vector3>& vertices() const { return _vertices; }
   const std::vector<Vector3>& normals() const { return _normals; }
-  const std::vector<Vector2>& uv() const { return _uv; }
+  // The texture coordinates as drawn: the raw ones through the uv transform
+  // (below). Without a transform this is the raw list itself; with one it is
+  // worked out on the first call after a change and kept until the next.
+  const std::vector<Vector2>& uv() const;
+  // What SetUV / SetUVFrom / MutableUV stored, before the transform.
+  const std::vector<Vector2>& rawUV() const { return _uv; }
   const std::vector<Color32>& colors() const { return _colors; }
   int vertexCount() const { return static_cast<int>(_vertices.size()); }
 
@@ -45,11 +55,43 @@ class Mesh {
   void SetNormals(std::vector<Vector3> normals);
   void SetUV(std::vector<Vector2> uv);
   void SetColors(std::vector<Color32> colors);
-  // In-place edits of existing data (dynamic meshes): each marks the vertex data changed.
+  // In-place edits of existing data (dynamic meshes): each marks the vertex
+  // data changed, all of it. MutableUV edits the raw coordinates.
   std::vector<Vector3>& MutableVertices();
   std::vector<Vector3>& MutableNormals();
   std::vector<Vector2>& MutableUV();
   std::vector<Color32>& MutableColors();
+
+  // Range edits for meshes that change at the tail. SetVerticesFrom replaces
+  // the positions from `first` on (first <= vertexCount) and resizes every
+  // present optional attribute along (entries before `first` stay, new ones
+  // are zero until set); it leaves the bounds alone, so the edit stays as
+  // cheap as the tail (RecalculateBounds or SetBounds afterwards). The
+  // attribute versions replace an attribute from `first` on and must end at
+  // the vertex count (an absent attribute can only be set from 0). Out of
+  // rule calls are refused with a log line, like the setters.
+  bool SetVerticesFrom(int first, std::span<const Vector3> vertices);
+  bool SetNormalsFrom(int first, std::span<const Vector3> normals);
+  bool SetUVFrom(int first, std::span<const Vector2> uv);
+  bool SetColorsFrom(int first, std::span<const Color32> colors);
+  // Replaces a submesh's indices from `first` on (a multiple of three, at
+  // most its index count) with `triangles`, checked as SetTriangles does.
+  bool SetTrianglesFrom(int first, std::span<const uint32_t> triangles, int submesh = 0);
+  // Recalculates the normals of the vertices from `firstVertex` on from the
+  // submesh's triangles from `firstIndex` on, for meshes whose tail vertices
+  // no earlier triangle uses (a strip of separate segments): the result is
+  // exactly what RecalculateNormals gives. Without normals for every vertex
+  // this falls back to RecalculateNormals.
+  void RecalculateNormalsFrom(int firstVertex, int firstIndex, int submesh = 0);
+
+  // Drawn uv = raw uv / divisor + offset, applied by the renderer, so every
+  // coordinate of a mesh can move at once without rewriting (or uploading)
+  // them. Identity: divisor (1, 1), offset (0, 0). A zero divisor is refused
+  // with a log line. SetUV and Clear go back to identity.
+  void SetUVTransform(Vector2 divisor, Vector2 offset);
+  Vector2 uvDivisor() const { return _uvDivisor; }
+  Vector2 uvOffset() const { return _uvOffset; }
+  bool hasUVTransform() const;
 
   int subMeshCount() const { return static_cast<int>(_submeshes.size()); }
   // Grows with empty submeshes or drops the last ones.
@@ -77,6 +119,13 @@ class Mesh {
 
   uint64_t vertexVersion() const { return _vertexVersion; }
   uint64_t indexVersion() const { return _indexVersion; }
+  // For a consumer holding what it copied at `version`: the first vertex
+  // whose data changed since (vertexCount() when nothing did, 0 when the
+  // change log does not reach back that far, so a stale consumer copies all).
+  size_t FirstVertexChangedSince(uint64_t version) const;
+  // The same for indices, counted in all submeshes' indices in submesh order.
+  size_t FirstIndexChangedSince(uint64_t version) const;
+  size_t indexCount() const;
 
   // Shared, built once: cube (1 unit), sphere (diameter 1), capsule (height 2,
   // radius 0.5, along y), cylinder (height 2, radius 0.5), plane (10 x 10 on
@@ -90,14 +139,29 @@ class Mesh {
   // Tells the resource table that the primitive paths exist (templates check them).
   static void RegisterPrimitivePaths();
 
-  // Backend-owned upload state, opaque to everyone else.
+  // Backend-owned upload states, one per renderer that drew the mesh,
+  // opaque to everyone else.
   struct GpuState;
-  GpuState* gpu() const { return _gpu.get(); }
-  void SetGpu(std::unique_ptr<GpuState, void (*)(GpuState*)> state);
+  using GpuStatePtr = std::unique_ptr<GpuState, void (*)(GpuState*)>;
+  std::vector<GpuStatePtr>& gpuStates() { return _gpu; }
 
  private:
+  // The last few changes: (version it produced, first element it touched).
+  // Every version step is noted, so the entries are consecutive versions.
+  struct ChangeLog {
+    static constexpr size_t kSize = 16;
+    std::array<std::pair<uint64_t, size_t>, kSize> entries{};
+    size_t count = 0;
+    void Note(uint64_t version, size_t first);
+    size_t FirstSince(uint64_t since, uint64_t current, size_t end) const;
+  };
+
   bool CheckLength(size_t n, const char* what) const;
-  void TouchVertices() { ++_vertexVersion; }
+  void TouchVertices(size_t first = 0);
+  void TouchIndices(size_t first = 0);
+  size_t IndexOffset(size_t submesh) const;
+  template <typename T>
+  bool SetAttributeFrom(std::vector<T>& attribute, int first, std::span<const T> values, const char* what);
 
   std::string _name;
   std::vector<Vector3> _vertices;
@@ -110,7 +174,16 @@ class Mesh {
   bool _dynamic = false;
   uint64_t _vertexVersion = 1;
   uint64_t _indexVersion = 1;
-  std::unique_ptr<GpuState, void (*)(GpuState*)> _gpu{nullptr, nullptr};
+  ChangeLog _vertexLog;
+  ChangeLog _indexLog;
+  Vector2 _uvDivisor{1.0f, 1.0f};
+  Vector2 _uvOffset{0.0f, 0.0f};
+  uint64_t _uvTransformVersion = 0;
+  // uv() with the transform applied, and the versions it was made from.
+  mutable std::vector<Vector2> _uvDrawn;
+  mutable uint64_t _uvDrawnVertexVersion = 0;
+  mutable uint64_t _uvDrawnTransformVersion = 0;
+  std::vector<GpuStatePtr> _gpu;
 };
 
 }  // namespace zr

@@ -72,6 +72,9 @@ void LineRenderer::BuildRibbon(const ViewPoint& view, DynamicGeometry& out) cons
   std::vector<Vector3> world(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) world[static_cast<size_t>(i)] = WorldPoint(i);
   Vector3 lastSide = view.up;
+  // Tiling uses the start width: a tapering line keeps an even rhythm.
+  const float tileWidth = _startWidth * _widthMultiplier;
+  float distance = 0.0f;
   for (int i = 0; i < n; ++i) {
     const Vector3& p = world[static_cast<size_t>(i)];
     Vector3 tangent =
@@ -87,8 +90,11 @@ void LineRenderer::BuildRibbon(const ViewPoint& view, DynamicGeometry& out) cons
     float t = static_cast<float>(i) / static_cast<float>(n - 1);
     float half = WidthAt(t) * 0.5f;
     Color32 c = Color::Lerp(_startColor, _endColor, t);
-    out.vertices.push_back({p - side * half, toViewer, {t, 0.0f}, c});
-    out.vertices.push_back({p + side * half, toViewer, {t, 1.0f}, c});
+    if (i > 0) distance += (p - world[static_cast<size_t>(i - 1)]).magnitude();
+    float u = t;
+    if (_textureMode == LineTextureMode::Tile) u = tileWidth > 1e-6f ? distance / tileWidth : 0.0f;
+    out.vertices.push_back({p - side * half, toViewer, {u, 0.0f}, c});
+    out.vertices.push_back({p + side * half, toViewer, {u, 1.0f}, c});
   }
   for (int i = 0; i + 1 < n; ++i) {
     uint32_t a = base + 2 * static_cast<uint32_t>(i);
@@ -118,6 +124,7 @@ void LineRenderer::Fields(FieldVisitor& f) {
   f("startColor", _startColor);
   f("endColor", _endColor);
   f("useWorldSpace", _useWorldSpace);
+  f("textureMode", _textureMode);
 }
 
 }  // namespace zr

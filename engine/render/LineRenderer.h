@@ -3,6 +3,7 @@
 // the CPU each frame: width and colour run from start to end along the line.
 #include <vector>
 
+#include "engine/core/Enum.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -12,6 +13,11 @@ namespace zr {
 
 struct DynamicGeometry;
 struct ViewPoint;
+
+// How the texture's u runs along the line: Stretch maps the whole line to
+// 0..1; Tile repeats it, u = distance along the line / the line's width, so
+// a square tile keeps its shape whatever the line's length.
+ZR_ENUM(LineTextureMode, int, Stretch, Tile)
 
 class LineRenderer : public Renderer {
   ZR_COMPONENT(LineRenderer)
@@ -46,6 +52,8 @@ class LineRenderer : public Renderer {
   // Positions are world coordinates (true) or local to this object (false).
   bool useWorldSpace() const { return _useWorldSpace; }
   void SetUseWorldSpace(bool on) { _useWorldSpace = on; }
+  LineTextureMode textureMode() const { return _textureMode; }
+  void SetTextureMode(LineTextureMode mode) { _textureMode = mode; }
 
   // Width at t along the line (0..1).
   float WidthAt(float t) const;
@@ -68,6 +76,7 @@ class LineRenderer : public Renderer {
   Color _startColor = Color::white;
   Color _endColor = Color::white;
   bool _useWorldSpace = true;
+  LineTextureMode _textureMode = LineTextureMode::Stretch;
 };
 
 }  // namespace zr

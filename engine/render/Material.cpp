@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureResources.h"
 
 namespace zr {
 
@@ -129,8 +130,18 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
           // Colours written as [r, g, b] mean opaque.
           if (v.size() == 3) f[3] = 1.0f;
           m->SetVector(prop, Vector4(f[0], f[1], f[2], f[3]));
+        } else if (v.is_object() && v.size() == 1 && v.contains("texture") && v["texture"].is_string()) {
+          // A texture the material cannot find leaves the slot empty (drawn
+          // plain white): the material itself is still usable.
+          const std::string texturePath = v["texture"].get<std::string>();
+          if (auto texture = TextureResources::Load(texturePath))
+            m->SetTexture(prop, std::move(texture));
+          else
+            Log::Warning("Material '" + m->name() + "': property \"" + prop + "\": no texture \"" +
+                         texturePath + "\"");
         } else {
-          return fail("property \"" + prop + "\": expected a number, a colour string or 2-4 numbers");
+          return fail("property \"" + prop +
+                      "\": expected a number, a colour string, 2-4 numbers or {\"texture\": path}");
         }
       }
     } else {

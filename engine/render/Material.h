@@ -6,7 +6,8 @@
 // Materials load from resources/Materials/<name>.json:
 //   { "shader": "Lit", "renderQueue": 2000,
 //     "properties": { "_Color": "#FF8040", "_Glossiness": 0.2, "_Offset": [0, 1, 0, 0] } }
-// A string property is a colour; a number a float; an array of 2-4 numbers a vector.
+// A string property is a colour; a number a float; an array of 2-4 numbers a vector;
+// {"texture": "Textures/Line/Stripes"} a texture (TextureResources.h).
 #include <memory>
 #include <string>
 #include <string_view>

@@ -181,6 +181,7 @@ RuntimePlatform Application::platform() {
   if (code == "ios") return RuntimePlatform::IPhonePlayer;
   if (code == "windows") return RuntimePlatform::WindowsPlayer;
   if (code == "osx" || code == "macos") return RuntimePlatform::OSXPlayer;
+  if (code == "osx-editor" || code == "macos-editor") return RuntimePlatform::OSXEditor;
   return RuntimePlatform::LinuxPlayer;
 }
 

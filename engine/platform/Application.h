@@ -6,7 +6,9 @@ namespace zr {
 
 enum class SystemLanguage { English, Japanese, Chinese, Korean, French, German, Spanish, Italian, Portuguese, Russian, Unknown };
 
-enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
+// OSXEditor: the desktop editor on macOS, where the game reads the mouse
+// instead of the touch state.
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer, OSXEditor };
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
@@ -47,7 +49,8 @@ class Application {
   static void SetTargetFrameRate(int framesPerSecond);
 
   // Follows platformCode(): "android" is Android, "ios" IPhonePlayer,
-  // "windows" WindowsPlayer, "osx"/"macos" OSXPlayer, anything else LinuxPlayer.
+  // "windows" WindowsPlayer, "osx"/"macos" OSXPlayer, "osx-editor"/"macos-editor"
+  // OSXEditor, anything else LinuxPlayer.
   static RuntimePlatform platform();
   static std::string platformCode();
 

@@ -238,6 +238,14 @@ std::vector<Installed>& InstalledList() {
 }
 }  // namespace
 
+bool EventSystem::installed() {
+  const Engine* engine = Engine::TryCurrent();
+  if (!engine) return false;
+  for (auto& i : InstalledList())
+    if (i.engine == engine && !i.token.expired()) return true;
+  return false;
+}
+
 void InstallUi(Engine& engine) {
   auto& list = InstalledList();
   for (auto& i : list)

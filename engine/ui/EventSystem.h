@@ -67,6 +67,8 @@ class EventSystem {
   static bool IsPointerOverGameObject();
   // Whether this finger is over a raycast target this frame.
   static bool IsPointerOverGameObject(int fingerId);
+  // Whether the running engine routes pointers to the interface (InstallUi ran for it).
+  static bool installed();
 
   // Raycast-target graphics under a screen point, top-most first.
   static std::vector<UiRaycastHit> RaycastAll(Vector2 screenPoint);

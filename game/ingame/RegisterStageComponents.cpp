@@ -4,6 +4,7 @@
 #include "game/ingame/dispatcher/PlayerDispatcher.h"
 #include "game/ingame/dispatcher/StageDispatcher.h"
 #include "game/ingame/service/StageCreator.h"
+#include "game/ingame/view/MemoryObject.h"
 #include "game/ingame/view/PlayerPositionView.h"
 #include "game/ingame/view/StageLookViews.h"
 #include "game/ingame/view/StageView.h"
@@ -19,6 +20,7 @@ void RegisterStageComponents(zr::ComponentRegistry& registry) {
   registry.Register<View::LocationMostBgView>();
   registry.Register<View::LocationChangeVisibleView>();
   registry.Register<View::PlayerPositionView>();
+  registry.Register<View::MemoryObject>();
   registry.Register<View::TutorialFingerView>();
   registry.Register<View::UIOutGameView>();
   registry.Register<Dispatcher::StageDispatcher>();

@@ -20,6 +20,7 @@
 #include "game/ingame/view/ClearParticlePresenter.h"
 #include "game/ingame/view/DebugFingerView.h"
 #include "game/ingame/view/DrawLineRendererView.h"
+#include "game/ingame/view/DrawLineView.h"
 #include "game/ingame/view/IStageView.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "game/ingame/view/UIOutGameView.h"
@@ -124,6 +125,7 @@ void RegisterInGameControllerComponents(zr::ComponentRegistry& registry) {
   registry.Register<MardleLib::View::UserInput>();
   registry.Register<Dispatcher::DrawLineDispatcher>();
   registry.Register<View::DrawLineRendererView>();
+  registry.Register<View::DrawLineView>();
   registry.Register<View::StageCameraView>();
   registry.Register<View::DebugFingerView>();
   registry.Register<View::ClearParticlePresenter>();

@@ -52,8 +52,15 @@ std::shared_ptr<Presenter::IDrawLinePresenter> DrawLineDispatcher::Dispatch(Cons
   }
   zr::Transform* parent = _container ? &_container->transform() : &transform();
   zr::SceneObject* object = nullptr;
-  if (!_Prefab.path.empty()) object = zr::Instantiate(_Prefab.path, parent);
+  if (!_Prefab.path.empty()) {
+    object = zr::Instantiate(_Prefab.path, parent);
+    if (!object)
+      zr::Log::Warning("DrawLineDispatcher: cannot spawn the line template '" + _Prefab.path +
+                       "'; using a plain line");
+  }
   if (!object) object = BuildPlainLine(parent, _Size);
+  // At the container's origin, whatever offset the template carries.
+  object->transform().SetLocalPosition(zr::Vector3::zero);
 
   auto* viewComponent = object->GetComponentInChildren<View::IDrawLineView>(true);
   if (!viewComponent) {

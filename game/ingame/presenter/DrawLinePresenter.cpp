@@ -1,77 +1,96 @@
 #include "game/ingame/presenter/DrawLinePresenter.h"
 
-#include "engine/core/Layers.h"
-#include "engine/core/SceneObject.h"
-#include "engine/physics/Physics.h"
+#include <string>
+
 #include "engine/render/Camera.h"
+#include "game/ingame/const/TagsAndLayers.h"
+#include "game/util/ReferencePointsMeshBuilder.h"
 
 namespace App::Game::Presenter {
 
-DrawLinePresenter::DrawLinePresenter(zr::Ref<View::IDrawLineView> view, const zr::Vector2& size)
-    : _size(size), _view(std::move(view)) {}
+DrawLinePresenter::DrawLinePresenter(zr::Ref<View::IDrawLineView> drawLineView, const zr::Vector2& size)
+    : _size(size),
+      _model(zr::Ref<zr::Camera>(zr::Camera::main()), kRayDistance,
+             static_cast<int>(Const::InspectorData::Layer::BitTouchable()),
+             std::string(Const::InspectorData::Tag::Obstacle)),
+      _view(std::move(drawLineView)) {}
+
+DrawLinePresenter::~DrawLinePresenter() = default;
 
 void DrawLinePresenter::AddStartPoint(const zr::Vector3& point) {
-  _points.clear();
-  _points.push_back(point);
-}
-
-bool DrawLinePresenter::DetectHitPoint(const zr::Vector3& touchPos, zr::Vector3& hitPoint, bool& isObstacle) const {
-  isObstacle = false;
-  zr::Camera* camera = zr::Camera::main();
-  if (!camera) return false;
-  const zr::Ray ray = camera->ScreenPointToRay(touchPos);
-  zr::RaycastHit hit;
-  // Obstacles block the finger whatever their layer.
-  if (zr::Physics::Raycast(ray, hit, kRayDistance)) {
-    if (auto* object = hit.sceneObject(); object && object->tag() == "Obstacle") {
-      isObstacle = true;
-      return false;
-    }
-  }
-  if (!zr::Physics::Raycast(ray, hit, kRayDistance, zr::LayerMask::GetMask({"Touchable"}))) return false;
-  hitPoint = hit.point;
-  return true;
+  // The holder only: the view shows nothing until the first drawn point.
+  _drawPointHolder.Clear();
+  _drawPointHolder.AddPoint(point);
 }
 
 void DrawLinePresenter::AddPoint(const zr::Vector3& point) {
-  if (!_points.empty() && (point - _points.back()).magnitude() < kMinSpacing) return;
-  _points.push_back(point);
-  if (auto* view = _view.get()) view->SetPoints(_points);
+  if (!_drawPointHolder.AddPoint(point)) return;
+  if (View::IDrawLineView* view = _view.get()) {
+    if (view->UseMesh()) {
+      if (!_meshBuilder)
+        _meshBuilder = std::make_unique<MardleLib::ReferencePointsMeshBuilder>(zr::Vector3(0.f, 0.f, 1.f),
+                                                                               _size.x, 0.f, _size.y);
+      _meshBuilder->Sync(_drawPointHolder.points());
+      view->SetMesh(_meshBuilder->mesh());
+    } else {
+      view->SetPoints(_drawPointHolder.points());
+    }
+  }
   _onAddPointSuject.OnNext();
 }
 
 bool DrawLinePresenter::TouchStart(const zr::Vector3& touchPos) {
-  zr::Vector3 point;
+  zr::Vector3 hitPoint;
+  std::string tag;
   bool isObstacle = false;
-  // The touch only has to land on a touchable surface; points come as the
-  // finger moves.
-  if (!DetectHitPoint(touchPos, point, isObstacle)) return false;
-  _isObstacle = false;
+  if (!_model.DetectHitPoint(touchPos, hitPoint, tag, isObstacle) || isObstacle) return false;
+  // A start on the start point itself still starts the line; the point is
+  // just not added twice.
+  AddPoint(hitPoint);
   return true;
 }
 
 void DrawLinePresenter::TouchMove(const zr::Vector3& touchPos) {
-  zr::Vector3 point;
-  // The line stays frozen while the finger is over an obstacle and picks up
-  // again where the finger leaves it.
-  if (!DetectHitPoint(touchPos, point, _isObstacle)) return;
-  AddPoint(point);
-}
+  zr::Vector3 hitPoint;
+  std::string tag;
+  bool isObstacle = false;
+  // Off every touchable surface: wait for the next move that lands on one.
+  if (!_model.DetectHitPoint(touchPos, hitPoint, tag, isObstacle)) return;
 
-void DrawLinePresenter::TouchEnd(const zr::Vector3& touchPos) {
-  TouchMove(touchPos);
-  // The start point plus at least one drawn point make a ride.
-  if (_points.size() < 2) {
-    Dispose();
+  View::IDrawLineView* view = _view.get();
+  if (!_isObstacle) {
+    if (isObstacle) {
+      _isObstacle = true;
+      _enterObstaclePoint = hitPoint;
+      if (view) view->AddObstacleDrawPoint(hitPoint);
+    } else {
+      AddPoint(hitPoint);
+    }
     return;
   }
-  if (auto* view = _view.get()) view->DrawEnd();
+  // Frozen: only a clear touch close to the entry resumes the line, so it
+  // cannot jump across the obstacle.
+  if (!isObstacle && (hitPoint - _enterObstaclePoint).sqrMagnitude() <= kReenterSqrDistance) {
+    _isObstacle = false;
+    AddPoint(hitPoint);
+    return;
+  }
+  if (view) view->AddObstacleDrawPoint(hitPoint);
+}
+
+void DrawLinePresenter::TouchEnd(const zr::Vector3& /*touchPos*/) {
+  // The release point itself is not part of the line: it may lie inside an
+  // obstacle or off the surface.
+  if (_drawPointHolder.points().size() < 2) {
+    if (View::IDrawLineView* view = _view.get()) view->Dispose();
+    return;
+  }
+  if (View::IDrawLineView* view = _view.get()) view->DrawEnd();
   _onDoneSubject.OnNext();
 }
 
 void DrawLinePresenter::Dispose() {
-  if (auto* view = _view.get()) view->Dispose();
-  _view = nullptr;
+  if (View::IDrawLineView* view = _view.get()) view->Dispose();
 }
 
 }  // namespace App::Game::Presenter

@@ -1,24 +1,25 @@
 #pragma once
-// Drawing haptics: a tick every `intervalDistance` of drawn line. A first
-// version that keeps the distance bookkeeping; the ticks come with the line
-// views and haptics later.
+// Drawing haptics. Keeps its distance bookkeeping, but drawing never
+// vibrates: AddPoint does nothing, by design (vibrations come with the
+// rider's damage, death and the clear).
 #include "engine/math/Vector3.h"
 
 namespace App::Core::Service {
 
 class DrawHaptic {
  public:
-  explicit DrawHaptic(float intervalDistance) : _intervalDistance(intervalDistance) {}
+  explicit DrawHaptic(float intervalDistance);
 
+  void SetIntervalDistance(float intervalDistance);
   // A new line: no distance, the next point is the first.
-  void Clear() {
-    _distance = 0.f;
-    _firstPoint = true;
-  }
+  void Clear();
+  // No effect: drawing produces no vibration.
+  void AddPoint(const zr::Vector3& point);
 
   float intervalDistance() const { return _intervalDistance; }
   float distance() const { return _distance; }
   bool firstPoint() const { return _firstPoint; }
+  const zr::Vector3& prevPoint() const { return _prevPoint; }
 
  private:
   float _intervalDistance;

@@ -1,7 +1,7 @@
 #pragma once
 // The touch streams the in-game controller and the stage flow listen to.
-// The flick stream comes with the full touch input.
 #include "engine/rx/Observable.h"
+#include "game/ingame/const/FlickData.h"
 #include "game/ingame/const/TouchData.h"
 
 namespace App::Game::View {
@@ -12,6 +12,7 @@ class IUserInput {
   virtual zr::Observable<Const::TouchData> OnTouchBegan() const = 0;
   virtual zr::Observable<Const::TouchData> OnTouchMoved() const = 0;
   virtual zr::Observable<Const::TouchData> OnTouchEnd() const = 0;
+  virtual zr::Observable<Const::FlickData> OnFlick() const = 0;
 };
 
 }  // namespace App::Game::View

@@ -1,7 +1,6 @@
 #pragma once
-// The utility library's drawing haptics: the same bookkeeping as the game's
-// DrawHaptic and, like it, no vibration while drawing. Nothing uses it; it
-// stays as part of the library.
+// The utility library's drawing haptics: distance bookkeeping and no
+// vibration while drawing. The game's DrawHaptic is built on it.
 #include "engine/math/Vector3.h"
 
 namespace MardleLib {

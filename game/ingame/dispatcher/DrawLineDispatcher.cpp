@@ -1,5 +1,7 @@
 #include "game/ingame/dispatcher/DrawLineDispatcher.h"
 
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
@@ -45,11 +47,26 @@ zr::SceneObject* BuildPlainLine(zr::Transform* parent, const zr::Vector2& size) 
 
 }  // namespace
 
+zr::Vector2 DrawLineDispatcher::UsableSize() {
+  // A flat line (no depth) is fine; no width or a negative depth is not.
+  const bool usable = View::DrawLineRendererView::IsUsableLineWidth(_Size.x) && _Size.y >= 0.f &&
+                      _Size.y <= View::DrawLineRendererView::kMaxLineWidth;
+  if (usable) return _Size;
+  if (!_warnedSize) {
+    _warnedSize = true;
+    zr::Log::Warning("DrawLineDispatcher: _Size (" + std::to_string(_Size.x) + ", " + std::to_string(_Size.y) +
+                     ") is no line's cross-section; drawing (" + std::to_string(kDefaultSize.x) + ", " +
+                     std::to_string(kDefaultSize.y) + ")");
+  }
+  return kDefaultSize;
+}
+
 std::shared_ptr<Presenter::IDrawLinePresenter> DrawLineDispatcher::Dispatch(Const::kDrawLineType type) {
   if (!_factory) {
     zr::Log::Warning("DrawLineDispatcher: no presenter factory; the line cannot start");
     return std::make_shared<InertLine>();
   }
+  const zr::Vector2 size = UsableSize();
   zr::Transform* parent = _container ? &_container->transform() : &transform();
   zr::SceneObject* object = nullptr;
   if (!_Prefab.path.empty()) {
@@ -58,7 +75,7 @@ std::shared_ptr<Presenter::IDrawLinePresenter> DrawLineDispatcher::Dispatch(Cons
       zr::Log::Warning("DrawLineDispatcher: cannot spawn the line template '" + _Prefab.path +
                        "'; using a plain line");
   }
-  if (!object) object = BuildPlainLine(parent, _Size);
+  if (!object) object = BuildPlainLine(parent, size);
   // At the container's origin, whatever offset the template carries.
   object->transform().SetLocalPosition(zr::Vector3::zero);
 
@@ -67,12 +84,19 @@ std::shared_ptr<Presenter::IDrawLinePresenter> DrawLineDispatcher::Dispatch(Cons
     // A template without a line view still gets a visible line.
     zr::Log::Warning("DrawLineDispatcher: the line template has no line view; using a plain line");
     zr::Destroy(object);
-    object = BuildPlainLine(parent, _Size);
+    object = BuildPlainLine(parent, size);
     viewComponent = object->GetComponent<View::IDrawLineView>();
   }
   viewComponent->SetType(type);
   auto* owner = dynamic_cast<zr::Object*>(viewComponent);
-  return _factory(zr::Ref<View::IDrawLineView>(owner, viewComponent), _Size);
+  auto presenter = _factory(zr::Ref<View::IDrawLineView>(owner, viewComponent), size);
+  if (!presenter) {
+    // Nothing would ever remove this object: take it away now.
+    zr::Log::Warning("DrawLineDispatcher: the presenter factory made no line; the line cannot start");
+    zr::Destroy(object);
+    return std::make_shared<InertLine>();
+  }
+  return presenter;
 }
 
 void DrawLineDispatcher::Fields(zr::FieldVisitor& f) {

@@ -26,8 +26,9 @@ class DrawLineDispatcher : public zr::Component {
                                                                               const zr::Vector2&)>;
   void SetFactory(Factory factory) { _factory = std::move(factory); }
 
-  // A new line of `type` under the container. Never null: without a factory
-  // it logs and hands back a line that never starts.
+  // A new line of `type` under the container. Never null: without a factory,
+  // or when the factory makes nothing, it logs and hands back a line that
+  // never starts.
   std::shared_ptr<Presenter::IDrawLinePresenter> Dispatch(Const::kDrawLineType type);
 
   void Fields(zr::FieldVisitor& f) override;
@@ -35,12 +36,17 @@ class DrawLineDispatcher : public zr::Component {
   // Template of the line object (carrying an IDrawLineView); empty builds a
   // plain polyline object in code.
   zr::ResourcePath _Prefab;
+  static constexpr zr::Vector2 kDefaultSize{0.1f, 0.01f};
   // x = width, y = depth.
-  zr::Vector2 _Size{0.1f, 0.01f};
+  zr::Vector2 _Size = kDefaultSize;
   zr::Ref<zr::SceneObject> _container;
 
  private:
+  // _Size, or the default (logged once) when no line can have it.
+  zr::Vector2 UsableSize();
+
   Factory _factory;
+  bool _warnedSize = false;
 };
 
 }  // namespace App::Game::Dispatcher

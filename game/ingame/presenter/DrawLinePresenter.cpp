@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "game/ingame/const/TagsAndLayers.h"
 #include "game/util/ReferencePointsMeshBuilder.h"
@@ -13,7 +14,10 @@ DrawLinePresenter::DrawLinePresenter(zr::Ref<View::IDrawLineView> drawLineView, 
       _model(zr::Ref<zr::Camera>(zr::Camera::main()), kRayDistance,
              static_cast<int>(Const::InspectorData::Layer::BitTouchable()),
              std::string(Const::InspectorData::Tag::Obstacle)),
-      _view(std::move(drawLineView)) {}
+      _view(std::move(drawLineView)) {
+  // Without it no touch reaches the stage: the line can never start.
+  if (!_model.camera()) zr::Log::Warning("DrawLinePresenter: no main camera; touches cannot reach the stage");
+}
 
 DrawLinePresenter::~DrawLinePresenter() = default;
 

@@ -59,8 +59,16 @@ void DrawLineRendererView::SetType(Const::kDrawLineType lineType) {
   }
   if (const auto& skin = _loaded[static_cast<size_t>(i)]) {
     renderer->SetSharedMaterial(skin);
-    if (skin->HasProperty("_LineWidth"))
-      renderer->SetWidth(skin->GetFloat("_LineWidth", renderer->startWidth()));
+    if (skin->HasProperty("_LineWidth")) {
+      const float width = skin->GetFloat("_LineWidth", renderer->startWidth());
+      if (IsUsableLineWidth(width)) {
+        renderer->SetWidth(width);
+      } else if (!_warnedWidth) {
+        _warnedWidth = true;
+        zr::Log::Warning("DrawLineRendererView: line material \"" + _Materials[static_cast<size_t>(i)].path +
+                         "\" has a _LineWidth of " + std::to_string(width) + "; keeping the line's width");
+      }
+    }
   }
   // The renderer's own copy: the tint must not reach the shared skin material.
   if (auto own = renderer->material())

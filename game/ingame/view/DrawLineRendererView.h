@@ -42,6 +42,11 @@ class DrawLineRendererView : public zr::Component, public IDrawLineView {
   // The tint of a line colour value (wraps around the three colours).
   static zr::Color LineColor(int lineColorType);
 
+  // Widest line anything may ask for (world units): wider would cover the
+  // stage. Line widths from content outside (0, kMaxLineWidth] are refused.
+  static constexpr float kMaxLineWidth = 10.f;
+  static bool IsUsableLineWidth(float width) { return width > 0.f && width <= kMaxLineWidth; }
+
   void Fields(zr::FieldVisitor& f) override;
 
  protected:
@@ -61,6 +66,7 @@ class DrawLineRendererView : public zr::Component, public IDrawLineView {
   std::vector<std::shared_ptr<zr::Material>> _loaded;
   bool _materialsLoaded = false;
   bool _warnedNoMaterials = false;
+  bool _warnedWidth = false;
 };
 
 }  // namespace App::Game::View

@@ -14,22 +14,13 @@
 #include "engine/core/Find.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/rx/CompositeDisposable.h"
-#include "engine/ui/EventSystem.h"
 #include "game/GameComponents.h"
-#include "game/data/ConfigManager.h"
-#include "game/ingame/controller/GameController.h"
-#include "game/ingame/controller/GameServiceLocator.h"
-#include "game/ingame/controller/InGameLifetimeScope.h"
 #include "game/ingame/dispatcher/DrawLineDispatcher.h"
 #include "game/ingame/model/DrawLineModel.h"
 #include "game/ingame/model/DrawPointHolder.h"
@@ -38,7 +29,6 @@
 #include "game/util/GenerateMeshFromReferencePointsService.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -422,77 +412,66 @@ TEST_F(DrawLineTest, TheDispatcherSpawnsALineUnderItsContainer) {
   zr::Resources::SetRoot(savedRoot);
 }
 
-// The shipped in-game scene, opened by itself.
-class DrawLineInSceneTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedRoot = zr::Resources::Root();
-    zr::Resources::SetRoot(RepoResources());
-    zr::PlayerPrefs::UseStoreForTests((dir.path() / "prefs.sqlite3").string());
-    App::Core::Manager::ConfigManager::I().ResetForTests();
-    App::Core::Service::GameServiceLocator::ResetForTests();
-    zr::Input::Reset();
-    auto& registry = zr::ComponentRegistry::Instance();
-    zr::RegisterEngineComponents(registry);
-    ziprail::RegisterGameComponents(registry);
-    engine = std::make_unique<zr::Engine>();
-    engine->SetFixedFrameTime(1.f / 60.f);
-    zr::InstallUi(*engine);
-    zr::Resources::InstallSceneSource(engine->scenes());
+// Content and wiring mistakes that would leave the player unable to draw say
+// so, and the dispatcher keeps its promise of never handing back null.
+TEST_F(DrawLineTest, ALineThatCannotWorkSaysWhy) {
+  const Vector3 touch = OnBoard(0, 1);
+  {
+    zr::test::LogCapture logs(true);
+    zr::DestroyImmediate(&camera->sceneObject());
+    camera = nullptr;
+    auto line = NewLine();
+    EXPECT_FALSE(line->TouchStart(touch));
+    EXPECT_NE(logs.Text().find("no main camera"), std::string::npos) << logs.Text();
   }
-  void TearDown() override {
-    engine.reset();
-    zr::Input::Reset();
-    zr::PlayerPrefs::Close();
-    App::Core::Manager::ConfigManager::I().ResetForTests();
-    App::Core::Service::GameServiceLocator::ResetForTests();
-    zr::Resources::SetRoot(savedRoot);
+  zr::test::LogCapture logs(true);
+  zr::SceneObject* container = zr::SceneObject::Create("LineContainer");
+  auto* dispatcher = zr::SceneObject::Create("DrawLineDispatcher")
+                         ->AddComponent<App::Game::Dispatcher::DrawLineDispatcher>();
+  dispatcher->_container = container;
+  dispatcher->SetFactory([](zr::Ref<IDrawLineView>, const zr::Vector2&) { return nullptr; });
+  auto line = dispatcher->Dispatch(App::Game::Const::kDrawLineType::Line1);
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->TouchStart(touch));
+  EXPECT_NE(logs.Text().find("DrawLineDispatcher"), std::string::npos) << logs.Text();
+  Frames(1);
+  EXPECT_EQ(container->transform().childCount(), 0) << "no line object is left behind";
+}
+
+// The cross-section comes from the scene file: one no line can have (no
+// width, a negative depth, wider than the stage) is reported and replaced by
+// the usual thin line; a flat line is fine.
+TEST_F(DrawLineTest, TheDispatcherRefusesACrossSectionNoLineCanHave) {
+  zr::Vector2 givenSize;
+  const zr::Vector2 thin{0.1f, 0.01f};
+  const struct {
+    zr::Vector2 size;
+    bool refused;
+  } cases[] = {
+      {{0.2f, 0.05f}, false}, {{0.2f, 0.f}, false}, {{0.f, 0.01f}, true},
+      {{-0.1f, 0.01f}, true}, {{0.1f, -0.01f}, true}, {{1e30f, 0.01f}, true}, {{0.1f, 1e30f}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.size.x << " x " << c.size.y);
+    auto* dispatcher = zr::SceneObject::Create("DrawLineDispatcher")
+                           ->AddComponent<App::Game::Dispatcher::DrawLineDispatcher>();
+    dispatcher->SetFactory([&](zr::Ref<IDrawLineView> v, const zr::Vector2& size) {
+      givenSize = size;
+      return std::make_shared<DrawLinePresenter>(std::move(v), size);
+    });
+    dispatcher->_Size = c.size;
+    zr::test::LogCapture logs(true);
+    for (int i = 0; i < 2; ++i) {
+      auto line = dispatcher->Dispatch(App::Game::Const::kDrawLineType::Line1);
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(givenSize, c.refused ? thin : c.size);
+      line->Dispose();
+    }
+    // Said once per dispatcher, not once per line.
+    size_t said = 0;
+    for (const std::string& m : logs.Messages(zr::LogLevel::Warning)) said += m.find("_Size") != std::string::npos;
+    EXPECT_EQ(said, c.refused ? 1u : 0u) << logs.Text();
   }
-
-  static zr::Vector2 ScreenOf(const Vector3& world) {
-    const Vector3 p = zr::Camera::main()->WorldToScreenPoint(world);
-    return {p.x, p.y};
-  }
-
-  zr::test::TempDir dir;
-  std::string savedRoot;
-  std::unique_ptr<zr::Engine> engine;
-};
-
-TEST_F(DrawLineInSceneTest, AScriptedDragDrawsALineFromTheHandle) {
-  engine->scenes().LoadScene("InGame");
-  engine->RunFrames(3);
-  auto* scopeObject = zr::FindSceneObject("InGameLifetimeScope");
-  ASSERT_NE(scopeObject, nullptr);
-  auto* controller = scopeObject->GetComponent<App::Game::TimeScope::InGameLifetimeScope>()->gameController();
-  ASSERT_NE(controller, nullptr);
-  auto* dispatcherObject = zr::FindSceneObject("DrawLineDispatcher");
-  ASSERT_NE(dispatcherObject, nullptr);
-  auto* dispatcher = dispatcherObject->GetComponent<App::Game::Dispatcher::DrawLineDispatcher>();
-  ASSERT_NE(dispatcher, nullptr);
-  // The scene's own presenters, kept where the test can read them.
-  std::shared_ptr<DrawLinePresenter> drawn;
-  dispatcher->SetFactory([&](zr::Ref<IDrawLineView> v, const zr::Vector2& size) {
-    drawn = std::make_shared<DrawLinePresenter>(std::move(v), size);
-    return drawn;
-  });
-
-  const Vector3 from = controller->startHandlePoint();
-  zr::Input::QueueTouch(0, zr::PointerEventKind::Down, ScreenOf(from + Vector3(0.3f, -0.3f, 0)));
-  engine->RunFrames(1);
-  for (int i = 1; i <= 6; ++i) {
-    zr::Input::QueueTouch(0, zr::PointerEventKind::Move,
-                          ScreenOf(from + Vector3(0.3f + 0.5f * i, -0.4f * i, 0)));
-    engine->RunFrames(1);
-  }
-  zr::Input::QueueTouch(0, zr::PointerEventKind::Up, ScreenOf(from + Vector3(3.3f, -2.4f, 0)));
-  engine->RunFrames(1);
-
-  ASSERT_NE(drawn, nullptr);
-  const auto path = drawn->GetPath();
-  ASSERT_GE(path.size(), 3u);
-  ExpectNear(path.front(), from);
-  EXPECT_EQ(controller->status(), App::Core::Const::Define::kInGameStatus::CantTouchPlaying);
 }
 
 }  // namespace

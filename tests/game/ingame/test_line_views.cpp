@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
@@ -24,6 +27,7 @@
 #include "game/util/HapticWithDraw.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -255,6 +259,42 @@ TEST_F(LineViewTest, MissingContentIsReportedOnceAndTheLineStillWorks) {
   }
   EXPECT_EQ(renderer->positionCount(), 2);
   EXPECT_EQ(log.Messages(zr::LogLevel::Warning).size(), 3u) << log.Text();  // skins, pointer, template
+}
+
+// A skin's width comes from its material file: a width no line can have
+// (none, negative, wider than the stage) is reported and the line keeps its own.
+TEST_F(LineViewTest, ASkinWidthNoLineCanHaveIsRefused) {
+  zr::test::TempDir dir;
+  const std::string savedRoot = zr::Resources::Root();
+  zr::Resources::SetRoot(dir.str());
+  const struct {
+    const char* width;
+    float expected;
+  } cases[] = {{"0.3", 0.3f}, {"0", 0.1f}, {"-0.5", 0.1f}, {"50", 0.1f}};
+  std::string skins;
+  std::filesystem::create_directories(dir.path() / "Materials");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "WidthSkin" + std::to_string(i);
+    std::ofstream(dir.path() / "Materials" / (name + ".json"))
+        << R"({ "shader": "Unlit", "properties": { "_LineWidth": )" << cases[i].width << " } }";
+    skins += std::string(i ? ", " : "") + "\"Materials/" + name + "\"";
+  }
+  std::ofstream(dir.path() / "WidthLine.json")
+      << R"({ "name": "WidthLine", "components": [ { "type": "LineRenderer", "startWidth": 0.1, "endWidth": 0.1 },
+           { "type": "DrawLineRendererView", "_lineRenderer": ".", "_Materials": [)"
+      << skins << "] } ] }";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].width);
+    zr::test::LogCapture log(true);
+    auto* view = Spawn<DrawLineRendererView>("WidthLine");
+    ASSERT_NE(view, nullptr);
+    view->SetType(static_cast<kDrawLineType>(i));
+    EXPECT_FLOAT_EQ(view->lineRenderer()->startWidth(), cases[i].expected);
+    EXPECT_FLOAT_EQ(view->lineRenderer()->endWidth(), cases[i].expected);
+    const bool refused = cases[i].expected != 0.3f;
+    EXPECT_EQ(log.Text().find("_LineWidth") != std::string::npos, refused) << log.Text();
+  }
+  zr::Resources::SetRoot(savedRoot);
 }
 
 // Drawing never vibrates: the bookkeeping starts fresh and AddPoint leaves it be.

@@ -204,7 +204,8 @@ void GameController::TouchStart(const Const::TouchData& touch) {
     playing.SetNeedShowFinger(playing.UseRecord() && RecordingReady());
   }
   const Presenter::IDrawLinePresenter* lineId = line.get();
-  line->ObservableDone().Subscribe([this, lineId] { OnLineDone(lineId); }).AddTo(_compositeDisposable);
+  // One subscription per line, ended with the line (a session draws many).
+  _lineDoneDisposable = line->ObservableDone().Subscribe([this, lineId] { OnLineDone(lineId); });
   if (_stagePresenter) _stagePresenter->DrawStart();
   if (auto* finger = _debugFingerView.get()) finger->Touch(touch.Position);
   if (_drawHaptic) _drawHaptic->Clear();
@@ -228,8 +229,10 @@ void GameController::TouchEnd(const Const::TouchData& touch) {
 void GameController::OnLineDone(const Presenter::IDrawLinePresenter* line) {
   // Only the line being drawn starts a ride.
   if (!_drawLinePresenter || _drawLinePresenter.get() != line) return;
+  // The path is taken first: a status listener may dispose the line.
+  const auto path = _drawLinePresenter->GetPath();
   _status.SetValue(Status::CantTouchPlaying);
-  if (_stagePresenter) _stagePresenter->PlayStart(_drawLinePresenter->GetPath());
+  if (_stagePresenter) _stagePresenter->PlayStart(path);
 }
 
 void GameController::PlayerDead() {
@@ -305,6 +308,7 @@ void GameController::ShowOverlay(bool show) {
 }
 
 void GameController::DisposeLine() {
+  _lineDoneDisposable.Dispose();
   if (!_drawLinePresenter) return;
   auto line = std::move(_drawLinePresenter);
   _drawLinePresenter.reset();
@@ -315,6 +319,7 @@ void GameController::Dispose() {
   if (_disposed) return;
   _disposed = true;
   CancelAutoRewind();
+  _lineDoneDisposable.Dispose();
   _compositeDisposable.Dispose();
   Core::Service::GameServiceLocator::ForgetGameController(this);
 }

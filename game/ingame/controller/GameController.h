@@ -122,6 +122,7 @@ class GameController final : public App::Core::Controller::IInGameController {
   zr::Ref<View::DebugFingerView> _debugFingerView;
   zr::Vector3 _startHandlePoint;
   std::shared_ptr<Presenter::IDrawLinePresenter> _drawLinePresenter;
+  zr::Disposable _lineDoneDisposable;
   zr::CompositeDisposable _compositeDisposable;
   Const::StageData _stageData;
   bool _isTouch = false;

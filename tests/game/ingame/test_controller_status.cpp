@@ -274,6 +274,25 @@ TEST_F(ControllerTest, ALineStartsAtTheHandleAndItsEndStartsTheRide) {
   EXPECT_EQ(stage->Count("PlayStart"), 0);
 }
 
+TEST_F(ControllerTest, AStatusListenerThatRemovesTheLineAtTheRideStartStillGivesTheStageItsPath) {
+  Make();
+  // Someone reacts to the ride's start with a touch, which asks for a rewind
+  // and removes the line while its done event is still being handled.
+  controller->ObservableStatus()
+      .AsObservable()
+      .Subscribe([this](const kInGameStatus& s) {
+        if (s == kInGameStatus::CantTouchPlaying) controller->TouchStart(kTouch);
+      })
+      .AddTo(flowSubscriptions);
+  controller->TouchStart(kTouch);
+  controller->TouchMove(TouchData(zr::Vector3(120, 260, 0), false));
+  controller->TouchEnd(TouchData(zr::Vector3(120, 260, 0), false));
+  EXPECT_EQ(status(), kInGameStatus::Rewind);
+  ASSERT_EQ(stage->Count("PlayStart"), 1);
+  ASSERT_EQ(stage->lastPath.size(), 2u);
+  EXPECT_EQ(stage->lastPath.front(), zr::Vector3(1, 2, 0));
+}
+
 TEST_F(ControllerTest, TouchWhileRidingAsksForARewindAndTheRewindBringsANewPlayer) {
   Make();
   Ride();

@@ -24,6 +24,9 @@
 #include "game/ingame/controller/GameController.h"
 #include "game/ingame/controller/GameServiceLocator.h"
 #include "game/ingame/controller/InGameLifetimeScope.h"
+#include "game/ingame/dispatcher/DrawLineDispatcher.h"
+#include "game/ingame/presenter/DrawLinePresenter.h"
+#include "game/ingame/view/IDrawLineView.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -119,6 +122,15 @@ TEST_F(InGameSceneTest, ADrawnLineStartsTheRideAndATouchRewindsIt) {
   ASSERT_NE(controller, nullptr);
   ASSERT_NE(zr::Camera::main(), nullptr);
 
+  // The scene's own line presenters, kept where the test can read them.
+  auto* lines = zr::FindSceneObject("DrawLineDispatcher")->GetComponent<App::Game::Dispatcher::DrawLineDispatcher>();
+  ASSERT_NE(lines, nullptr);
+  std::shared_ptr<App::Game::Presenter::DrawLinePresenter> drawn;
+  lines->SetFactory([&](zr::Ref<App::Game::View::IDrawLineView> view, const zr::Vector2& size) {
+    drawn = std::make_shared<App::Game::Presenter::DrawLinePresenter>(std::move(view), size);
+    return drawn;
+  });
+
   // Across the touch board in front of the stage, from the start rightwards.
   const zr::Vector3 from = controller->startHandlePoint();
   zr::Input::QueueTouch(0, zr::PointerEventKind::Down, ScreenOf(from + zr::Vector3(0.3f, -0.3f, 0)));
@@ -131,6 +143,11 @@ TEST_F(InGameSceneTest, ADrawnLineStartsTheRideAndATouchRewindsIt) {
   engine->RunFrames(1);
   EXPECT_EQ(controller->status(), kInGameStatus::CantTouchPlaying);
   EXPECT_GT(zr::FindSceneObject("LineContainer")->transform().childCount(), 0);
+  // The ride's path begins at the handle and follows the finger.
+  ASSERT_NE(drawn, nullptr);
+  const auto path = drawn->GetPath();
+  ASSERT_GE(path.size(), 3u);
+  EXPECT_LT((path.front() - from).magnitude(), 1e-4f);
 
   // Unless the ride already ended in a rewind, a touch asks for one.
   if (controller->status() == kInGameStatus::CantTouchPlaying) {

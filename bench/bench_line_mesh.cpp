@@ -64,12 +64,14 @@ void PerPoint(benchmark::State& state, size_t n) {
                                                        benchmark::Counter::kInvert);
 }
 
+bool HaveGl(benchmark::State& state, const Gl& gl) {
+  if (!gl.renderer) state.SkipWithError(("no off-screen GL: " + gl.error).c_str());
+  return gl.renderer != nullptr;
+}
+
 void BM_LineMeshIncremental(benchmark::State& state) {
   Gl& gl = Gl::Get();
-  if (!gl.renderer) {
-    state.SkipWithError(("no off-screen GL: " + gl.error).c_str());
-    return;
-  }
+  if (!HaveGl(state, gl)) return;
   const size_t n = static_cast<size_t>(state.range(0));
   const auto stroke = Stroke(n);
   MardleLib::ReferencePointsMeshBuilder builder(kLhs, kWidth, 0.0f, kDepth);
@@ -87,10 +89,7 @@ BENCHMARK(BM_LineMeshIncremental)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchma
 
 void BM_LineMeshFullRebuild(benchmark::State& state) {
   Gl& gl = Gl::Get();
-  if (!gl.renderer) {
-    state.SkipWithError(("no off-screen GL: " + gl.error).c_str());
-    return;
-  }
+  if (!HaveGl(state, gl)) return;
   const size_t n = static_cast<size_t>(state.range(0));
   const auto stroke = Stroke(n);
   for (auto _ : state) {

@@ -389,6 +389,9 @@ struct GlRenderer::Impl {
     if (s->indexVersion != mesh.indexVersion()) {
       const size_t total = mesh.indexCount();
       size_t first = s->indexVersion == 0 ? 0 : std::min(total, mesh.FirstIndexChangedSince(s->indexVersion));
+      // The element buffer binding belongs to the bound vertex array: bound
+      // under the ribbons' array it would replace their indices.
+      glBindVertexArray(meshVao);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
       if (Reserve(GL_ELEMENT_ARRAY_BUFFER, s->indexCapacity, total, sizeof(uint32_t), dynamic)) first = 0;
       std::vector<uint32_t> staging;

@@ -12,6 +12,8 @@ namespace zr {
 
 namespace {
 
+constexpr int kMaxSubMeshes = 256;
+
 // One face's contribution to the normals of its corners. Shared by the whole
 // and the tail recalculation so both give the same floats.
 Vector3 FaceNormal(const std::vector<Vector3>& v, uint32_t a, uint32_t b, uint32_t c) {
@@ -137,6 +139,12 @@ std::vector<Color32>& Mesh::MutableColors() {
 }
 
 void Mesh::SetSubMeshCount(int count) {
+  // The same bound SetTriangles keeps: a wild count must not allocate millions of lists.
+  if (count > kMaxSubMeshes) {
+    Log::Warning("Mesh '" + _name + "': " + std::to_string(count) + " submeshes, at most " +
+                 std::to_string(kMaxSubMeshes) + " kept");
+    count = kMaxSubMeshes;
+  }
   _submeshes.resize(static_cast<size_t>(std::max(1, count)));
   _indexEnd.resize(_submeshes.size(), 0);
   TouchIndices();

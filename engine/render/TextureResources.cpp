@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -102,10 +103,12 @@ std::shared_ptr<Texture2D> TextureResources::FromJson(std::string_view text, std
     if (key == "size") {
       if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
         return fail("\"size\" must be [width, height] in pixels");
-      width = v[0].get<int>();
-      height = v[1].get<int>();
-      if (width < 1 || height < 1 || width > kMaxRecipeSide || height > kMaxRecipeSide)
+      // Read wide: get<int> would wrap 2^32 + 8 into a plausible 8.
+      const int64_t w = v[0].get<int64_t>(), h = v[1].get<int64_t>();
+      if (w < 1 || h < 1 || w > kMaxRecipeSide || h > kMaxRecipeSide)
         return fail("\"size\" must lie in 1.." + std::to_string(kMaxRecipeSide));
+      width = static_cast<int>(w);
+      height = static_cast<int>(h);
     } else if (key == "pattern") {
       if (!v.is_string() || !Patterns().contains(v.get<std::string>())) {
         std::string known;
@@ -160,6 +163,8 @@ std::shared_ptr<Texture2D> TextureResources::FromJson(std::string_view text, std
 }
 
 std::shared_ptr<Texture2D> TextureResources::Load(std::string_view path) {
+  // "X" and "X.json" name one file, so they share one texture.
+  if (path.ends_with(".json")) path.remove_suffix(5);
   auto& cache = Cache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   auto text = Resources::LoadText(path);

@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
 
@@ -105,6 +106,8 @@ TEST(MeshRanges, EditsOutsideTheLengthRulesAreRefused) {
   bare->SetVerticesFrom(3, Points(5));
   EXPECT_TRUE(bare->normals().empty());
   EXPECT_EQ(bare->colors().size(), 8u);
+  bare->SetSubMeshCount(1 << 20);
+  EXPECT_LE(bare->subMeshCount(), 256) << "no more submeshes than SetTriangles can fill";
 }
 
 TEST(MeshRanges, ShrinkingUnderASubmeshEmptiesIt) {
@@ -293,6 +296,19 @@ TEST_F(MeshUploadTest, AStripGrownByAppendsDrawsLikeOneMadeInOneGo) {
   ASSERT_GT(drawn, wholeImage.rgba.size() / 4 / 10) << "the strip covers part of the frame";
   EXPECT_TRUE(SamePixels(grownImage, wholeImage));
   EXPECT_TRUE(SamePixels(otherImage, wholeImage)) << "the second renderer kept its own uploads";
+}
+
+// A mesh uploaded in the middle of a pass must not disturb the line ribbons
+// and particles drawn after it in that pass.
+TEST_F(MeshUploadTest, AMeshUploadedMidFrameLeavesTheLinesDrawnAfterItAlone) {
+  auto* line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-4, -3, 0}, {0, -2.5f, 0}, {4, -3, 0}});
+  line->SetStartWidth(0.8f);
+  line->SetEndWidth(0.8f);
+  filter->SetSharedMesh(Strip::InOneGo(6));
+  FrameImage firstUpload = Render();
+  FrameImage alreadyUploaded = Render();
+  EXPECT_TRUE(SamePixels(firstUpload, alreadyUploaded));
 }
 
 }  // namespace

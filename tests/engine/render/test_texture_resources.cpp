@@ -101,6 +101,8 @@ TEST(TextureRecipe, BadRecipesAreRefusedWithTheReason) {
       {"[1, 2]", "object"},
       {"{\"size\": [0, 4]}", "size"},
       {"{\"size\": [100000, 4]}", "size"},
+      {"{\"size\": [4294967304, 8]}", "size"},  // 2^32 + 8: must not wrap to 8
+      {"{\"size\": [-4294967288, 8]}", "size"},
       {"{\"size\": [4]}", "size"},
       {"{\"pattern\": \"plaid\"}", "pattern"},
       {"{\"colors\": [\"#GGGGGG\"]}", "colors"},
@@ -125,6 +127,7 @@ TEST_F(TextureRecipeTest, LoadSharesOneCopyAndLogsMissingOrBrokenFiles) {
   auto a = TextureResources::Load("Textures/Dots");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(TextureResources::Load("Textures/Dots"), a);
+  EXPECT_EQ(TextureResources::Load("Textures/Dots.json"), a) << "the same file is the same texture";
   EXPECT_TRUE(log.lines.empty()) << log.Text();
 
   EXPECT_EQ(TextureResources::Load("Textures/Nothing"), nullptr);

@@ -1,6 +1,7 @@
 #include "game/util/ReferencePointsMeshBuilder.h"
 
 #include <array>
+#include <cstring>
 
 #include "engine/math/Bounds.h"
 #include "engine/render/Mesh.h"
@@ -16,7 +17,12 @@ namespace {
 constexpr size_t kSegV = Ribbon::kSegmentVertices;
 constexpr size_t kSegI = Ribbon::kSegmentIndices;
 
-bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// Bit for bit: == would call a NaN point changed (a rebuild on every Sync)
+// and -0 the same as 0.
+bool SameBits(const Vector3& a, const Vector3& b) {
+  return std::memcmp(&a.x, &b.x, sizeof(float)) == 0 && std::memcmp(&a.y, &b.y, sizeof(float)) == 0 &&
+         std::memcmp(&a.z, &b.z, sizeof(float)) == 0;
+}
 
 }  // namespace
 

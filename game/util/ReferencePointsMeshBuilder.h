@@ -25,7 +25,9 @@ class ReferencePointsMeshBuilder {
   ReferencePointsMeshBuilder& operator=(const ReferencePointsMeshBuilder&) = delete;
 
   // Brings the mesh to `points`. Points past the ones already built are
-  // appended; a shorter list (or one whose start differs) rebuilds from the start.
+  // appended; a shorter list, or one whose first or last built point differs,
+  // rebuilds from the start. Points in between are taken as unchanged (a drawn
+  // line only grows), so an edit there needs Clear first.
   void Sync(const std::vector<zr::Vector3>& points);
   // Appends one point.
   void Append(const zr::Vector3& point);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -260,6 +261,22 @@ TEST(LineMeshBuilder, EqualsTheFullRebuildAfterEveryPoint) {
     }
   }
   EXPECT_EQ(mesh, builder.mesh()) << "one mesh object for the builder's life";
+}
+
+// A stray NaN point (a touch ray parallel to the drawing plane) must not turn
+// every later point into a rebuild of the whole line.
+TEST(LineMeshBuilder, ALineWithANanPointStillGrowsAtItsTail) {
+  ReferencePointsMeshBuilder builder(Vector3(0, 0, 1), 0.1f, 0.0f, 0.01f);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Vector3> drawn = {{0, 0, 0}, {1, 0, 0}, {nan, 0, 0}};
+  builder.Sync(drawn);
+  for (float x : {2.0f, 3.0f}) {
+    const uint64_t before = builder.mesh()->vertexVersion();
+    drawn.emplace_back(x, 0.0f, 0.0f);
+    builder.Sync(drawn);
+    EXPECT_EQ(builder.mesh()->FirstVertexChangedSince(before), 24 * (drawn.size() - 3)) << x;
+  }
+  EXPECT_EQ(builder.mesh()->vertexCount(), 24 * 4);
 }
 
 TEST(LineMeshBuilder, ShorterOrDifferentListsRebuildAndClearEmpties) {

@@ -151,7 +151,7 @@ void Mesh::SetSubMeshCount(int count) {
 }
 
 bool Mesh::SetTriangles(std::vector<uint32_t> triangles, int submesh) {
-  if (submesh < 0 || submesh > 255) {
+  if (submesh < 0 || submesh >= kMaxSubMeshes) {
     Log::Warning("Mesh '" + _name + "': submesh " + std::to_string(submesh) + " out of range");
     return false;
   }
@@ -228,7 +228,7 @@ bool Mesh::SetColorsFrom(int first, std::span<const Color32> colors) {
 }
 
 bool Mesh::SetTrianglesFrom(int first, std::span<const uint32_t> triangles, int submesh) {
-  if (submesh < 0 || submesh > 255) {
+  if (submesh < 0 || submesh >= kMaxSubMeshes) {
     Log::Warning("Mesh '" + _name + "': submesh " + std::to_string(submesh) + " out of range");
     return false;
   }

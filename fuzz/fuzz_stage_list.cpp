@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "game/ingame/const/StageData.h"
 
 using namespace App::Game::Const;

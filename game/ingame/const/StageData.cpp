@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "game/data/PlayingDataManager.h"
 
 namespace App::Game::Const {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/log/Log.h"
-#include "game/ingame/const/StageData.h"
+#include "game/data/StageData.h"
 
 using namespace App::Game::Const;
 

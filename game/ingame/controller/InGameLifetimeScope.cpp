@@ -24,7 +24,7 @@
 #include "game/ingame/view/IStageView.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "game/ingame/view/UIOutGameView.h"
-#include "game/util/UserInput.h"
+#include "game/ingame/view/UserInput.h"
 
 namespace App::Game::TimeScope {
 

@@ -10,8 +10,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 
 namespace zr {
 namespace {

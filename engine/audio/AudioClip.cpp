@@ -10,7 +10,7 @@
 
 #include "engine/audio/SynthRecipe.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include "game/util/SoundManager.h"
 
 #include "engine/core/Enum.h"
-#include "engine/platform/Trace.h"
+#include "engine/log/Trace.h"
 
 namespace MardleLib {
 

@@ -1,6 +1,6 @@
 #include "game/util/VibeHelper.h"
 
-#include "engine/platform/Trace.h"
+#include "engine/log/Trace.h"
 
 namespace MardleLib::Helper {
 

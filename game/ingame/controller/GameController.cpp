@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 #include "engine/rx/Timer.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/PlayingDataManager.h"

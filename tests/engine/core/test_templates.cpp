@@ -7,7 +7,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Template.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "support/LogCapture.h"
 #include "test_templates_types.h"
 

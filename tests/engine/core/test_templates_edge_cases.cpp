@@ -12,7 +12,7 @@
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Template.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "test_templates_types.h"

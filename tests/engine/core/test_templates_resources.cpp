@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "support/LogCapture.h"
 #include "test_templates_types.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "support/LogCapture.h"
 
 namespace zr::test {

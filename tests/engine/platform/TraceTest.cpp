@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 
 namespace zr {
 namespace {

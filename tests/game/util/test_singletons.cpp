@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "game/util/Singleton.h"
 #include "game/util/SingletonComponent.h"
 #include "support/EngineFixture.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "game/util/ComponentExtensions.h"
 #include "game/util/EnumHelper.h"
 #include "game/util/ListExtensions.h"

@@ -1,12 +1,12 @@
-#include "game/ingame/const/StageData.h"
+#include "game/data/StageData.h"
 
 #include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/log/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
 #include "game/data/PlayingDataManager.h"
 
 namespace App::Game::Const {

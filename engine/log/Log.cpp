@@ -1,4 +1,4 @@
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "engine/platform/Trace.h"
+#include "engine/log/Trace.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 namespace {

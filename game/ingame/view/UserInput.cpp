@@ -1,4 +1,4 @@
-#include "game/util/UserInput.h"
+#include "game/ingame/view/UserInput.h"
 
 #include <cmath>
 

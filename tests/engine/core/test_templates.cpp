@@ -10,7 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/platform/Log.h"
 #include "support/LogCapture.h"
-#include "test_templates_types.h"
+#include "support/TemplateFixture.h"
 
 namespace zr::test {
 namespace {

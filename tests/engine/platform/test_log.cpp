@@ -1,8 +1,7 @@
-#include "engine/platform/Log.h"
-
 #include <gtest/gtest.h>
 
-#include "PlatformTestSupport.h"
+#include "engine/platform/Log.h"
+#include "support/ScopedEnv.h"
 
 namespace zr {
 namespace {

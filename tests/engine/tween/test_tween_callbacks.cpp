@@ -2,8 +2,8 @@
 // restarting, killing, making new tweens and destroying the target from inside.
 #include <gtest/gtest.h>
 
-#include "TweenFixture.h"
 #include "engine/core/Engine.h"
+#include "support/TweenFixture.h"
 
 namespace zr {
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "TweenFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "support/TweenFixture.h"
 
 namespace zr {
 namespace {

@@ -128,7 +128,7 @@ inline SceneObject* At(SceneObject* root, std::string_view path) {
 }
 
 inline std::filesystem::path TemplateFixtures() {
-  return (std::filesystem::path(__FILE__).parent_path() / "../../data/templates").lexically_normal();
+  return (std::filesystem::path(__FILE__).parent_path() / "../data/templates").lexically_normal();
 }
 
 // An engine with the test types registered and the fixture folder as the

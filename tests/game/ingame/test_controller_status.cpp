@@ -9,7 +9,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/rx/Scheduler.h"
 #include "engine/rx/Subject.h"
 #include "game/data/ConfigManager.h"
@@ -29,7 +28,7 @@
 #include "game/util/SoundManager.h"
 #include "game/util/VibeHelper.h"
 #include "support/EngineFixture.h"
-#include "support/TempDir.h"
+#include "support/TempStore.h"
 
 namespace {
 
@@ -153,7 +152,7 @@ class ControllerTest : public zr::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    zr::PlayerPrefs::UseStoreForTests((dir.path() / "prefs.sqlite3").string());
+    store.Open();
     ConfigManager::I().ResetForTests();
     App::Core::Service::GameServiceLocator::ResetForTests();
     scheduler = std::make_unique<zr::ScopedScheduler>(clock);
@@ -172,7 +171,7 @@ class ControllerTest : public zr::test::EngineTest {
   void TearDown() override {
     controller.reset();
     scheduler.reset();
-    zr::PlayerPrefs::Close();
+    store.Close();
     ConfigManager::I().ResetForTests();
     App::Core::Service::GameServiceLocator::ResetForTests();
     zr::Application::ResetForTests();
@@ -211,7 +210,7 @@ class ControllerTest : public zr::test::EngineTest {
 
   kInGameStatus status() const { return controller->status(); }
 
-  zr::test::TempDir dir;
+  zr::test::TempStore store;
   zr::ManualScheduler clock;
   std::unique_ptr<zr::ScopedScheduler> scheduler;
   App::Game::Dispatcher::PlayerDispatcher* players = nullptr;

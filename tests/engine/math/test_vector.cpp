@@ -3,10 +3,10 @@
 #include <cmath>
 #include <type_traits>
 
-#include "MathTestUtil.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "support/MathTestUtil.h"
 
 namespace zr {
 namespace {

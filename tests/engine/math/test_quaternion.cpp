@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "MathTestUtil.h"
 #include "engine/math/Quaternion.h"
+#include "support/MathTestUtil.h"
 
 namespace zr {
 namespace {

@@ -5,68 +5,34 @@
 #include <set>
 #include <tuple>
 
-#include "RenderTestSupport.h"
 #include "engine/core/Instantiate.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
+#include "support/OffscreenFixture.h"
 #include "support/TempDir.h"
 
 namespace zr::test {
 namespace {
 
-// Off-screen GL frames. Skipped, with the reason, where EGL cannot start.
-class OffscreenTest : public RenderTest {
- protected:
-  void SetUp() override {
-    RenderTest::SetUp();
-    BackendOptions o;
-    o.kind = BackendKind::Offscreen;
-    o.width = 160;
-    o.height = 240;
-    std::string error;
-    backend = RenderBackend::Create(o, &error);
-    if (!backend) GTEST_SKIP() << "no off-screen GL here: " << error;
-  }
-  void TearDown() override {
-    backend.reset();
-    RenderTest::TearDown();
-  }
+size_t DistinctColours(const FrameImage& img) {
+  std::set<std::tuple<int, int, int>> seen;
+  for (size_t i = 0; i + 3 < img.rgba.size(); i += 4)
+    seen.emplace(img.rgba[i] / 16, img.rgba[i + 1] / 16, img.rgba[i + 2] / 16);
+  return seen.size();
+}
 
-  FrameImage Render() {
-    backend->RenderFrame();
-    FrameImage img;
-    EXPECT_TRUE(backend->ReadFrame(img));
-    return img;
-  }
-
-  static Color32 At(const FrameImage& img, int x, int yFromBottom) {
-    const uint8_t* p = &img.rgba[(static_cast<size_t>(img.height - 1 - yFromBottom) * img.width + x) * 4];
-    return Color32(p[0], p[1], p[2], p[3]);
-  }
-
-  static size_t DistinctColours(const FrameImage& img) {
-    std::set<std::tuple<int, int, int>> seen;
-    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4)
-      seen.emplace(img.rgba[i] / 16, img.rgba[i + 1] / 16, img.rgba[i + 2] / 16);
-    return seen.size();
-  }
-
-  // A full-screen interface quad drawn with the material.
-  static void FullScreenQuad(std::shared_ptr<Material> m) {
-    SetUiDrawSource([m](UiDrawList& list) {
-      UiDrawBatch b;
-      float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-      Color32 white(255, 255, 255, 255);
-      b.vertices = {
-          {{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white}, {{w, h}, {1, 1}, white}, {{0, h}, {0, 1}, white}};
-      b.indices = {0, 1, 2, 0, 2, 3};
-      b.material = m;
-      list.batches.push_back(std::move(b));
-    });
-  }
-
-  std::unique_ptr<RenderBackend> backend;
-};
+// A full-screen interface quad drawn with the material.
+void FullScreenQuad(std::shared_ptr<Material> m) {
+  SetUiDrawSource([m](UiDrawList& list) {
+    UiDrawBatch b;
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    Color32 white(255, 255, 255, 255);
+    b.vertices = {
+        {{0, 0}, {0, 0}, white}, {{w, 0}, {1, 0}, white}, {{w, h}, {1, 1}, white}, {{0, h}, {0, 1}, white}};
+    b.indices = {0, 1, 2, 0, 2, 3};
+    b.material = m;
+    list.batches.push_back(std::move(b));
+  });
+}
 
 TEST_F(OffscreenTest, DemoSceneFrameIsLitShadowedAndWritesAsPng) {
   Screen::SetRenderScale(0.5f);

@@ -1,5 +1,3 @@
-#include "engine/platform/PlayerPrefs.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -13,8 +11,9 @@
 #include <limits>
 #include <random>
 
-#include "PlatformTestSupport.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace zr {

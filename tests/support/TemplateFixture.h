@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Enum.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace zr::test {
 
@@ -116,12 +121,19 @@ class Probe : public Component {
   }
 };
 
+// The object at `path` under `root`, or null.
+inline SceneObject* At(SceneObject* root, std::string_view path) {
+  Transform* t = root->transform().Find(path);
+  return t ? &t->sceneObject() : nullptr;
+}
+
 inline std::filesystem::path TemplateFixtures() {
-  return (std::filesystem::path(__FILE__).parent_path() / "../../data/templates").lexically_normal();
+  return (std::filesystem::path(__FILE__).parent_path() / "../data/templates").lexically_normal();
 }
 
 // An engine with the test types registered and the fixture folder as the
-// resources root (restored afterwards).
+// resources root (restored afterwards). A test that writes its own files
+// switches to a scratch root first.
 class TemplatesTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -138,6 +150,14 @@ class TemplatesTest : public EngineTest {
     EngineTest::TearDown();
     Resources::SetRoot(_previousRoot);
   }
+
+  void UseScratchRoot() { Resources::SetRoot((dir.path() / "res").string()); }
+  void Write(const std::string& rel, const std::string& text) {
+    std::filesystem::path p = dir.path() / "res" / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  }
+  TempDir dir;
 
  private:
   std::string _previousRoot;

@@ -9,7 +9,7 @@
 #include "engine/rx/Observable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
-#include "tests/engine/rx/EventLog.h"
+#include "support/EventLog.h"
 
 namespace zr {
 namespace {

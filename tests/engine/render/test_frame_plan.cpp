@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "RenderTestSupport.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
+#include "support/RenderFixture.h"
 
 namespace zr::test {
 namespace {

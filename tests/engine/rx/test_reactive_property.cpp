@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/rx/ReactiveProperty.h"
-#include "tests/engine/rx/EventLog.h"
+#include "support/EventLog.h"
 
 namespace zr {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "MathTestUtil.h"
 #include "engine/math/Matrix4x4.h"
+#include "support/MathTestUtil.h"
 
 namespace zr {
 namespace {

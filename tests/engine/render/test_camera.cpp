@@ -3,8 +3,8 @@
 #include <cmath>
 #include <tuple>
 
-#include "RenderTestSupport.h"
 #include "engine/render/RenderBackend.h"
+#include "support/RenderFixture.h"
 
 namespace zr::test {
 namespace {

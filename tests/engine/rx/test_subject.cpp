@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/rx/Subject.h"
-#include "tests/engine/rx/EventLog.h"
+#include "support/EventLog.h"
 
 namespace zr {
 namespace {

@@ -1,11 +1,10 @@
-#include "engine/platform/Application.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "PlatformTestSupport.h"
+#include "engine/platform/Application.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace zr {

@@ -1,25 +1,20 @@
 #pragma once
-// Shared set-up of the data tests: a fresh store per test, the repository's
-// resources folder, and the development-build switch.
+// Shared set-up of the tests of the game's store: a fresh store per test, the
+// repository's resources folder, and the development-build switch.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/data/ConfigManager.h"
-#include "support/TempDir.h"
+#include "support/RepoResources.h"
+#include "support/TempStore.h"
 
 namespace ziprail::test {
 
-// resources/ of this checkout (tests/game/data/ is three folders below the root).
-inline std::string RepoResources() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-          "resources")
-      .string();
-}
+using zr::test::RepoResources;
 
 inline void SetDevelopmentBuild(bool on) {
   zr::ApplicationOptions options;
@@ -34,16 +29,17 @@ class StoreTest : public ::testing::Test {
   void SetUp() override {
     savedRoot = zr::Resources::Root();
     zr::Resources::SetRoot(RepoResources());
-    zr::PlayerPrefs::UseStoreForTests((dir.path() / "prefs.sqlite3").string());
+    store.Open();
     App::Core::Manager::ConfigManager::I().ResetForTests();
   }
   void TearDown() override {
-    zr::PlayerPrefs::Close();
+    store.Close();
     zr::Resources::SetRoot(savedRoot);
     App::Core::Manager::ConfigManager::I().ResetForTests();
     zr::Application::ResetForTests();
   }
-  zr::test::TempDir dir;
+  zr::test::TempStore store;
+  const zr::test::TempDir& dir = store.dir;
   std::string savedRoot;
 };
 

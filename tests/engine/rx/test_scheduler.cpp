@@ -8,7 +8,7 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Scheduler.h"
 #include "engine/rx/Timer.h"
-#include "tests/engine/rx/EventLog.h"
+#include "support/EventLog.h"
 
 namespace zr {
 namespace {

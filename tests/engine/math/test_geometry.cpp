@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "MathTestUtil.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Ray.h"
+#include "support/MathTestUtil.h"
 
 namespace zr {
 namespace {

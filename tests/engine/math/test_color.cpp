@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "MathTestUtil.h"
 #include "engine/math/Color.h"
+#include "support/MathTestUtil.h"
 
 namespace zr {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "RenderTestSupport.h"
 #include "engine/math/Random.h"
 #include "engine/render/DrawGeometry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "support/RenderFixture.h"
 
 namespace zr::test {
 namespace {

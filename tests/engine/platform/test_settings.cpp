@@ -1,10 +1,9 @@
-#include "engine/platform/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "PlatformTestSupport.h"
+#include "engine/platform/Settings.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace zr {

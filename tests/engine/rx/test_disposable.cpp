@@ -6,7 +6,7 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Subject.h"
-#include "tests/engine/rx/EventLog.h"
+#include "support/EventLog.h"
 
 namespace zr {
 namespace {

@@ -1,8 +1,7 @@
-#include "engine/log/Log.h"
-
 #include <gtest/gtest.h>
 
-#include "PlatformTestSupport.h"
+#include "engine/log/Log.h"
+#include "support/ScopedEnv.h"
 
 namespace zr {
 namespace {

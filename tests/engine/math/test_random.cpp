@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "MathTestUtil.h"
 #include "engine/math/Random.h"
+#include "support/MathTestUtil.h"
 
 namespace zr {
 namespace {

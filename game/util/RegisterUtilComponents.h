@@ -7,7 +7,8 @@ class ComponentRegistry;
 namespace MardleLib {
 
 // Registers the utility library's template components (the authoring data
-// holders) with the engine's component registry.
+// holders, sound, the switch buttons and the haptic helpers) with the
+// engine's component registry.
 void RegisterUtilComponents(zr::ComponentRegistry& registry);
 
 }  // namespace MardleLib

@@ -1,12 +1,65 @@
 #include "game/util/VibeHelper.h"
 
-#include "engine/platform/Trace.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "game/data/UserDataHelper.h"
+#include "game/util/HapticManager.h"
 
 namespace MardleLib::Helper {
 
+using HapticPlugin::HapticManager;
+using HapticPlugin::ImpactFeedback;
+using HapticPlugin::NotificationFeedback;
+
+VibeHelper::VibeHelper() = default;
+VibeHelper::~VibeHelper() = default;
+
+void VibeHelper::Setup(bool initialValue) {
+  if (_mEnable)
+    _mEnable->SetValue(initialValue);
+  else
+    _mEnable = std::make_unique<zr::ReactiveProperty<bool>>(initialValue);
+}
+
+zr::Observable<bool> VibeHelper::ObservableEnable() const {
+  return _mEnable ? _mEnable->AsObservable() : zr::Observable<bool>();
+}
+
+bool VibeHelper::GetEnable() {
+  const auto& enable = I()._mEnable;
+  return enable && enable->Value();
+}
+
+void VibeHelper::SetEnable(bool flg) {
+  if (auto& enable = I()._mEnable) enable->SetValue(flg);
+}
+
+void VibeHelper::Toggle() {
+  auto& enable = I()._mEnable;
+  if (!enable) return;
+  enable->SetValue(!enable->Value());
+  App::Core::Data::UserDataHelper::SetIsVibe(enable->Value());
+}
+
 void VibeHelper::Success() {
-  ++_successCount;
-  zr::Trace::Event("vibe", {{"kind", "success"}});
+  if (GetEnable()) HapticManager::Notification(NotificationFeedback::Success);
+}
+void VibeHelper::Warning() {
+  if (GetEnable()) HapticManager::Notification(NotificationFeedback::Warning);
+}
+void VibeHelper::Error() {
+  if (GetEnable()) HapticManager::Notification(NotificationFeedback::Error);
+}
+void VibeHelper::Light() {
+  if (GetEnable()) HapticManager::Impact(ImpactFeedback::Light);
+}
+void VibeHelper::Midium() {
+  if (GetEnable()) HapticManager::Impact(ImpactFeedback::Midium);
+}
+void VibeHelper::Heavy() {
+  if (GetEnable()) HapticManager::Impact(ImpactFeedback::Heavy);
+}
+void VibeHelper::Selection() {
+  if (GetEnable()) HapticManager::Selection();
 }
 
 }  // namespace MardleLib::Helper

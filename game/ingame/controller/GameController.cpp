@@ -279,7 +279,7 @@ void GameController::WillClear() {
   _status.SetValue(Status::WillClear);
   ShowOverlay(false);
   if (_stagePresenter) _stagePresenter->Clear();
-  MardleLib::SoundManager::PlaySe(App::Core::Const::Define::kSe::Clear);
+  if (auto* sound = MardleLib::SoundManager::I()) sound->PlaySe(App::Core::Const::Define::kSe::Clear);
   MardleLib::Helper::VibeHelper::I().Success();
   zr::Rx::Timer(kWillClearSeconds)
       .Subscribe([this](const zr::Unit&) {

@@ -1,0 +1,52 @@
+#include "game/util/BtnToggleView.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Selectables.h"
+#include "game/util/SoundManager.h"
+#include "game/util/VibeHelper.h"
+
+namespace MardleLib {
+
+void BtnToggleView::Fields(zr::FieldVisitor& f) {
+  f("_SpriteOn", _SpriteOn);
+  f("_SpriteOff", _SpriteOff);
+}
+
+void BtnToggleView::Start() {
+  auto* button = GetComponent<zr::Button>();
+  if (!button) button = sceneObject().AddComponent<zr::Button>();
+  button->OnClickAsObservable().Subscribe([this](const zr::Unit&) { Click(); }).AddTo(*this);
+}
+
+void BtnToggleView::Redraw(bool on) {
+  if (auto* image = _SpriteOn.get()) image->SetActive(on);
+  if (auto* image = _SpriteOff.get()) image->SetActive(!on);
+}
+
+void BtnSoundView::Start() {
+  if (auto* sound = SoundManager::I()) {
+    sound->ObservableEnable()
+        .Subscribe([this](const bool& on) {
+          Redraw(on);
+          auto* manager = SoundManager::I();
+          if (!manager) return;
+          if (on)
+            manager->PlayBgm();
+          else
+            manager->StopBgm();
+        })
+        .AddTo(*this);
+  }
+  BtnToggleView::Start();
+}
+
+void BtnSoundView::Click() { SoundManager::Toggle(); }
+
+void BtnVibeView::Start() {
+  Helper::VibeHelper::I().ObservableEnable().Subscribe([this](const bool& on) { Redraw(on); }).AddTo(*this);
+  BtnToggleView::Start();
+}
+
+void BtnVibeView::Click() { Helper::VibeHelper::Toggle(); }
+
+}  // namespace MardleLib

@@ -12,6 +12,11 @@ void BtnToggleView::Fields(zr::FieldVisitor& f) {
   f("_SpriteOff", _SpriteOff);
 }
 
+void BtnToggleView::SetLooks(zr::SceneObject* on, zr::SceneObject* off) {
+  _SpriteOn = zr::Ref<zr::SceneObject>(on);
+  _SpriteOff = zr::Ref<zr::SceneObject>(off);
+}
+
 void BtnToggleView::Start() {
   auto* button = GetComponent<zr::Button>();
   if (!button) button = sceneObject().AddComponent<zr::Button>();

@@ -19,6 +19,8 @@ class BtnToggleView : public zr::Component {
 
   // What a press does.
   virtual void Click() {}
+  // The two looks, for buttons built in code.
+  void SetLooks(zr::SceneObject* on, zr::SceneObject* off);
 
   void Fields(zr::FieldVisitor& f) override;
 

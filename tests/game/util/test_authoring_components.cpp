@@ -15,7 +15,9 @@ TEST(AuthoringComponents, RegisterUnderTheNamesTheContentUses) {
   zr::ComponentRegistry registry;
   MardleLib::RegisterUtilComponents(registry);
   EXPECT_EQ(registry.Names(),
-            (std::vector<std::string>{"BoneTrasformCopy", "MaterialCopy", "ReplaceObjectWithPrefab"}));
+            (std::vector<std::string>{"BoneTrasformCopy", "BtnSoundView", "BtnToggleView", "BtnVibeView",
+                                      "HapTicWithDuration", "HapTicWithInterval", "MaterialCopy",
+                                      "ReplaceObjectWithPrefab", "SEPlayer", "SoundManager"}));
   auto made = registry.Create("BoneTrasformCopy");
   EXPECT_NE(dynamic_cast<MardleLib::EditorUtils::BoneTrasformCopy*>(made.get()), nullptr);
 }

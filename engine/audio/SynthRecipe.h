@@ -18,8 +18,8 @@
 //   "notes": "C5:0.5 E5:0.5 G5 -:1 C4+E4+G4:2"
 //
 // where a pitch is a letter A-G, an optional # or b and an octave (A4 is
-// 440 Hz), "-" is a rest, "+" joins pitches into a chord and beats default to
-// 1. Each note lasts `gate` of its beats and sweeps by frequencyEnd/frequency
+// 440 Hz), "-" is a rest, "+" joins pitches into a chord, beats default to 1
+// and a lone "|" marks a bar for the reader. Each note lasts `gate` of its beats and sweeps by frequencyEnd/frequency
 // when frequencyEnd is set; noise notes set the follow frequency.
 #include <string>
 #include <vector>

@@ -230,6 +230,7 @@ std::vector<Note> ParseNotes(const SynthTone& tone, std::string_view clipName) {
     const size_t end = std::min(text.find_first_of(" \t\r\n"), text.size());
     const std::string_view token = text.substr(0, end);
     text.remove_prefix(end);
+    if (token == "|") continue;  // a bar line, for the reader
 
     Note note;
     note.beat = beat;

@@ -94,7 +94,10 @@ struct DesktopHaptics::Impl {
 };
 
 DesktopHaptics::DesktopHaptics(Devices devices) : _impl(std::make_unique<Impl>()) {
-  if (devices == Devices::Probe) _impl->Probe();
+  if (devices == Devices::Probe)
+    _impl->Probe();
+  else
+    Log::Info("Haptics: no device looked for (no window); feedback goes to the trace only");
 }
 
 DesktopHaptics::~DesktopHaptics() = default;

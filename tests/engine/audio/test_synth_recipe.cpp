@@ -165,8 +165,9 @@ TEST(SynthEnvelope, HalfLifeHalvesTheLevelAndSquaresStayCentred) {
   pulse.duration = 1.0f;
   pulse.attack = 0;
   pulse.decay = 0;
+  const auto pulses = AudioClip::Synthesize(pulse);
   double sum = 0;
-  for (float s : AudioClip::Synthesize(pulse)->data()) sum += s;
+  for (float s : pulses->data()) sum += s;
   EXPECT_NEAR(sum / kRate, 0.0, 0.01);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Trace.h"
 #include "engine/ui/Selectables.h"
 #include "game/data/PlayerPrefKeys.h"
 #include "game/data/UserDataHelper.h"
@@ -25,6 +26,7 @@ namespace {
 using App::Core::Const::Define::kSe;
 using MardleLib::SoundManager;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 class SoundManagerTest : public zr::test::EngineTest {
  protected:
@@ -192,6 +194,28 @@ TEST_F(SoundManagerTest, SetUpGivesTheEffectPlayerItsDefaultSourceOnce) {
   player->PlaySE("a", zr::test::Tone("a", 1.0f));
   player->PlaySE("b", zr::test::Tone("b", 1.0f));
   EXPECT_EQ(zr::Audio::mixer().activeVoices(), 2);
+}
+
+TEST_F(SoundManagerTest, EveryRequestAndWhatCameOfItIsTraced) {
+  std::vector<std::string> lines;
+  zr::Trace::SetEnabled(true);
+  zr::Trace::SetSink([&](std::string_view line) { lines.emplace_back(line); });
+  auto* sound = zr::test::MakeSoundManager(3);
+  sound->Setup(true);
+  sound->PlaySe(kSe::Clear);
+  sound->PlaySe(kSe::Clear);
+  sound->PlaySe(kSe::Coin);
+  SoundManager::SetEnable(false);
+  sound->PlaySe(kSe::Clear);
+  zr::Trace::SetSink({});
+  zr::Trace::SetEnabled(false);
+
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_THAT(lines[0], HasSubstr(R"x("event":"sound","clip":"Clear","source":"SoundManager/SE/SE (default)")x"));
+  EXPECT_THAT(lines[1], HasSubstr(R"("event":"se","name":"Clear","result":"played")"));
+  EXPECT_THAT(lines[2], HasSubstr(R"("name":"Clear","result":"suppressed")"));
+  EXPECT_THAT(lines[3], HasSubstr(R"("name":"Coin","result":"no clip")"));
+  EXPECT_THAT(lines[4], HasSubstr(R"("name":"Clear","result":"off")"));
 }
 
 }  // namespace

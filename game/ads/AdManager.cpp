@@ -203,6 +203,9 @@ void AdManager::ShowBanner() {
     HideBanner();
     return;
   }
+  // The banner never shows beside the rectangle; it comes back when the
+  // rectangle goes.
+  if (_mIsRectangleShown) return;
   Sdk().ShowBanner(_bannerId);
   if (delegateOnShowBanner) delegateOnShowBanner();
 }
@@ -219,13 +222,15 @@ void AdManager::ShowRectangle() {
     HideRectangle();
     return;
   }
-  Sdk().ShowMRec(_rectangleId);
   HideBanner();
+  Sdk().ShowMRec(_rectangleId);
+  _mIsRectangleShown = true;
 }
 
 void AdManager::HideRectangle() {
   if (_rectangleId.empty()) return;
   Sdk().HideMRec(_rectangleId);
+  _mIsRectangleShown = false;
   ShowBanner();
 }
 

@@ -11,7 +11,9 @@
 // and then every 64 seconds; a load resets the delay. The two one-shot
 // delegates (delegateDidCloseInterstitial, delegateOnReward) are emptied each
 // time they are raised, so a handler added for one ad never hears of a later
-// one. Banner and rectangle are never shown together.
+// one. Banner and rectangle are never shown together: the rectangle hides
+// the banner first, and a banner asked for while the rectangle shows waits
+// until the rectangle goes.
 //
 // In a development build no banner, rectangle or interstitial is shown, and a
 // rewarded ad counts as watched at once without asking the service.
@@ -121,6 +123,7 @@ class AdManager : public SingletonComponent<AdManager>, public IAdAnalyticsEvent
   int _secondStartInterstitialStageNo = 0;
   int _secondIntervalInterstitialCount = 0;
   bool _mIsRewarded = false;
+  bool _mIsRectangleShown = false;
   zr::Subject<AdAnalyticsEventArg> _clickBannerSubject;
   zr::Subject<AdAnalyticsEventArg> _showInterstitialSubject;
   zr::Subject<AdAnalyticsEventArg> _clickInterstitialSubject;

@@ -138,6 +138,7 @@ struct PrefsStore::Impl {
   ~Impl() { Close(true); }
 
   void Close(bool commitPending) {
+    queueFailed = false;
     if (!db) return;
     if (commitPending) Save();
     FinalizeStatements();
@@ -236,21 +237,43 @@ struct PrefsStore::Impl {
     return OpenResult::Ok;
   }
 
-  // The values work without the queues: a store where they cannot be made
-  // keeps its values and logs that queued items will not be kept.
+  // The queue table is made by the first push, so a store that never queues
+  // keeps the layout it always had. The values work without the queues: a
+  // store where the table cannot be made keeps its values and logs that
+  // queued items will not be kept.
+  bool queueFailed = false;
+
+  bool HasQueueTable() {
+    Statement query;
+    if (!query.Prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'queue'")) return false;
+    return sqlite3_step(query.get()) == SQLITE_ROW;
+  }
+
   void PrepareQueue() {
-    int rc = Exec(db, kCreateQueueTable);
-    if (rc != SQLITE_OK ||
-        !qPush.Prepare(db, "INSERT INTO queue (name, payload) VALUES (?1, ?2)") ||
-        !qPeek.Prepare(db, "SELECT id, payload FROM queue WHERE name = ?1 ORDER BY id LIMIT ?2") ||
-        !qRemove.Prepare(db, "DELETE FROM queue WHERE name = ?1 AND id <= ?2") ||
-        !qSize.Prepare(db, "SELECT count(*) FROM queue WHERE name = ?1") ||
-        !qDrop.Prepare(db, "DELETE FROM queue WHERE id IN (SELECT id FROM queue WHERE name = ?1 ORDER BY id LIMIT ?2)")) {
-      Log::Always(LogLevel::Warning, "PlayerPrefs: the store has no usable queue table (" +
-                                         ErrorText(db, rc != SQLITE_OK ? rc : sqlite3_errcode(db)) +
-                                         "); queued items will not be kept");
-      for (Statement* s : {&qPush, &qPeek, &qRemove, &qSize, &qDrop}) s->Finalize();
-    }
+    if (HasQueueTable()) PrepareQueueStatements(SQLITE_OK);
+  }
+
+  // True when the queue statements are ready, making the table when `create`.
+  bool EnsureQueue(bool create) {
+    if (qPush.get()) return true;
+    if (!db || queueFailed || !create) return false;
+    return PrepareQueueStatements(Exec(db, kCreateQueueTable));
+  }
+
+  bool PrepareQueueStatements(int createResult) {
+    if (createResult == SQLITE_OK &&
+        qPush.Prepare(db, "INSERT INTO queue (name, payload) VALUES (?1, ?2)") &&
+        qPeek.Prepare(db, "SELECT id, payload FROM queue WHERE name = ?1 ORDER BY id LIMIT ?2") &&
+        qRemove.Prepare(db, "DELETE FROM queue WHERE name = ?1 AND id <= ?2") &&
+        qSize.Prepare(db, "SELECT count(*) FROM queue WHERE name = ?1") &&
+        qDrop.Prepare(db, "DELETE FROM queue WHERE id IN (SELECT id FROM queue WHERE name = ?1 ORDER BY id LIMIT ?2)"))
+      return true;
+    Log::Always(LogLevel::Warning, "PlayerPrefs: the store has no usable queue table (" +
+                                       ErrorText(db, createResult != SQLITE_OK ? createResult : sqlite3_errcode(db)) +
+                                       "); queued items will not be kept");
+    for (Statement* st : {&qPush, &qPeek, &qRemove, &qSize, &qDrop}) st->Finalize();
+    queueFailed = true;
+    return false;
   }
 
   bool PrepareStatements() {
@@ -454,7 +477,7 @@ bool PrefsStore::Save() { return _impl->Save(); }
 
 int64_t PrefsStore::QueuePush(std::string_view queue, std::string_view payload) {
   Impl& impl = *_impl;
-  if (!impl.db || !impl.qPush.get()) return 0;
+  if (!impl.EnsureQueue(true)) return 0;
   Use use(impl.qPush);
   sqlite3_bind_text(*use, 1, TextOf(queue), static_cast<int>(queue.size()), SQLITE_STATIC);
   sqlite3_bind_text(*use, 2, TextOf(payload), static_cast<int>(payload.size()), SQLITE_STATIC);
@@ -465,7 +488,7 @@ int64_t PrefsStore::QueuePush(std::string_view queue, std::string_view payload) 
 std::vector<PrefsStore::QueuedItem> PrefsStore::QueuePeek(std::string_view queue, int limit) const {
   std::vector<QueuedItem> items;
   Impl& impl = *_impl;
-  if (!impl.db || !impl.qPeek.get() || limit <= 0) return items;
+  if (!impl.EnsureQueue(false) || limit <= 0) return items;
   Use use(impl.qPeek);
   sqlite3_bind_text(*use, 1, TextOf(queue), static_cast<int>(queue.size()), SQLITE_STATIC);
   sqlite3_bind_int(*use, 2, limit);
@@ -482,7 +505,7 @@ std::vector<PrefsStore::QueuedItem> PrefsStore::QueuePeek(std::string_view queue
 
 void PrefsStore::QueueRemoveThrough(std::string_view queue, int64_t lastId) {
   Impl& impl = *_impl;
-  if (!impl.db || !impl.qRemove.get()) return;
+  if (!impl.EnsureQueue(false)) return;
   Use use(impl.qRemove);
   sqlite3_bind_text(*use, 1, TextOf(queue), static_cast<int>(queue.size()), SQLITE_STATIC);
   sqlite3_bind_int64(*use, 2, lastId);
@@ -491,7 +514,7 @@ void PrefsStore::QueueRemoveThrough(std::string_view queue, int64_t lastId) {
 
 int PrefsStore::QueueSize(std::string_view queue) const {
   Impl& impl = *_impl;
-  if (!impl.db || !impl.qSize.get()) return 0;
+  if (!impl.EnsureQueue(false)) return 0;
   Use use(impl.qSize);
   sqlite3_bind_text(*use, 1, TextOf(queue), static_cast<int>(queue.size()), SQLITE_STATIC);
   return sqlite3_step(*use) == SQLITE_ROW ? sqlite3_column_int(*use, 0) : 0;
@@ -499,7 +522,7 @@ int PrefsStore::QueueSize(std::string_view queue) const {
 
 int PrefsStore::QueueDropOldest(std::string_view queue, int count) {
   Impl& impl = *_impl;
-  if (!impl.db || !impl.qDrop.get() || count <= 0) return 0;
+  if (!impl.EnsureQueue(false) || count <= 0) return 0;
   Use use(impl.qDrop);
   sqlite3_bind_text(*use, 1, TextOf(queue), static_cast<int>(queue.size()), SQLITE_STATIC);
   sqlite3_bind_int(*use, 2, count);

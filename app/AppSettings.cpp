@@ -1,6 +1,8 @@
 #include "app/AppSettings.h"
 
+#include "engine/desktopads/DesktopAdMediation.h"
 #include "engine/platform/Settings.h"
+#include "engine/services/DesktopAnalytics.h"
 
 namespace ziprail {
 
@@ -18,6 +20,12 @@ void DefineAppSettings() {
   zr::Settings::Define("font_japanese", "");
   // Stage number a stand-alone in-game scene (--scene InGame) plays; 0 means the first stage.
   zr::Settings::Define("standalone_stage_no", "0");
+  // The desktop ad service's behaviour (fill rate, latency, failures, timers)
+  // and the analytics collector, queue cap and batch size.
+  zr::services::DesktopAdMediation::DefineSettings();
+  zr::services::DesktopAnalytics::DefineSettings();
+  // An ad format to show as soon as it is loaded, for looking at the ads.
+  zr::Settings::Define("debug_show_ad", "");
 }
 
 }  // namespace ziprail

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Routine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Application.h"
 #include "game/data/AppConfigReader.h"
@@ -273,6 +274,31 @@ void AdManager::ShowRewarded() {
     return;
   }
   Sdk().ShowRewardedAd(_rewardedId);
+}
+
+namespace {
+
+zr::Routine ShowWhenReady(AdManager* self, bool rewarded) {
+  co_await zr::WaitUntil([self, rewarded] { return rewarded ? self->CanShowRewarded() : self->CanShowInterstitial(); });
+  if (rewarded)
+    self->ShowRewarded();
+  else
+    self->ShowInterstitial();
+}
+
+}  // namespace
+
+bool AdManager::ShowWhenReady_Debug(const std::string& format) {
+  if (format == "banner") {
+    ShowBanner();
+  } else if (format == "rectangle") {
+    ShowRectangle();
+  } else if (format == "interstitial" || format == "rewarded") {
+    StartCoroutine(ShowWhenReady(this, format == "rewarded"));
+  } else {
+    return false;
+  }
+  return true;
 }
 
 zr::Observable<AdAnalyticsEventArg> AdManager::ObservableOnClickBanner() const {

@@ -99,6 +99,11 @@ class AdManager : public SingletonComponent<AdManager>, public IAdAnalyticsEvent
   Delegate delegateOnShowBanner;
   Delegate delegateOnHideBanner;
 
+  // Development aid for looking at each format: "banner" (shown from Setup
+  // anyway), "rectangle" (at once), "interstitial" or "rewarded" (as soon as
+  // one is loaded). False for any other name.
+  bool ShowWhenReady_Debug(const std::string& format);
+
   // What the manager is in the middle of, for tests and the debug panel.
   bool alreadySetup() const { return _mAlreadySetup; }
   int retryInterstitialAttempt() const { return _mRetryInterstitialAttempt; }

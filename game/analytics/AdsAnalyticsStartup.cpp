@@ -4,6 +4,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -57,6 +59,12 @@ void StartAdsAndAnalytics() {
   MakeBannerBackground();
   ads->Setup();
   analytics->SetAdImpressionEvent(*ads);
+  if (zr::Settings::Has(kDebugShowAdSetting)) {
+    const std::string format = zr::Settings::Get(kDebugShowAdSetting);
+    if (!format.empty() && !ads->ShowWhenReady_Debug(format))
+      zr::Log::Warning("the setting " + std::string(kDebugShowAdSetting) + " = '" + format +
+                       "' names no ad format (banner, rectangle, interstitial, rewarded)");
+  }
 }
 
 }  // namespace MardleLib

@@ -239,7 +239,10 @@ struct DesktopAdMediation::State {
   void CloseFullScreen() {
     if (!fullScreen) return;
     fullScreen = false;
-    if (auto* v = fullView.get()) Engine::Current().Destroy(v);
+    if (auto* v = fullView.get()) {
+      v->SetActive(false);  // gone from the screen and from look-ups now; freed at the end of the frame
+      Engine::Current().Destroy(v);
+    }
     fullView = {};
     const AdFormat format = showing;
     TraceAd("hidden", format, showingInfo.adUnitIdentifier, showingInfo.networkName,

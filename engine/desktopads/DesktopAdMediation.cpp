@@ -240,7 +240,10 @@ struct DesktopAdMediation::State {
     if (!fullScreen) return;
     fullScreen = false;
     if (auto* v = fullView.get()) {
-      v->SetActive(false);  // gone from the screen and from look-ups now; freed at the end of the frame
+      // Gone from the screen and from look-ups by path now (a next ad may
+      // open in the same frame); freed at the end of the frame.
+      v->SetActive(false);
+      v->SetName(v->name() + " (closed)");
       Engine::Current().Destroy(v);
     }
     fullView = {};

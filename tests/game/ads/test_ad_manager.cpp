@@ -1,22 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Resources.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Application.h"
 #include "game/ads/AdManager.h"
-#include "game/data/AppConfigReader.h"
-#include "support/EngineFixture.h"
+#include "support/AdManagerFixture.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAdMediation.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -25,69 +18,12 @@ using MardleLib::AdAnalyticsEventArg;
 using MardleLib::AdManager;
 using services::AdCallbacks;
 using services::AdFormat;
-
-constexpr const char* kBanner = "unit-banner";
-constexpr const char* kInterstitial = "unit-interstitial";
-constexpr const char* kRewarded = "unit-rewarded";
-constexpr const char* kRectangle = "unit-rectangle";
-
-struct Ids {
-  std::string banner = kBanner, interstitial = kInterstitial, rewarded = kRewarded, rectangle = kRectangle;
-};
-
-// An ad manager over the recording service, with the ad unit ids a test
-// chooses (in a settings asset of its own) and a release or development build.
-class AdManagerTest : public test::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    savedRoot = Resources::Root();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Resources::SetRoot(savedRoot);
-    MardleLib::Config::AppConfigReader::ResetForTests();
-    Application::ResetForTests();
-  }
-
-  AdManager& Make(const Ids& ids = {}, bool development = false) {
-    std::ofstream(dir.path() / "AppConfig.json")
-        << "{\"MaxBannerAdUnitId_Android\": \"" << ids.banner << "\", \"MaxInterstitialAdUnitId_Android\": \""
-        << ids.interstitial << "\", \"MaxRewardedAdUnitId_Android\": \"" << ids.rewarded
-        << "\", \"MaxRectangleAdUnitId_Android\": \"" << ids.rectangle << "\"}";
-    Resources::SetRoot(dir.str());
-    MardleLib::Config::AppConfigReader::ResetForTests();
-    ApplicationOptions options;
-    options.developmentBuild = development;
-    Application::Configure(options);
-    manager = SceneObject::Create("AdManager")->AddComponent<AdManager>();
-    return *manager;
-  }
-
-  AdManager& SetUpManager(const Ids& ids = {}, bool development = false) {
-    AdManager& m = Make(ids, development);
-    m.Setup();
-    sdk->calls.clear();
-    return m;
-  }
-
-  // Game seconds from now until the service is next asked for `call`
-  // (nullopt when it is not asked within `limit` seconds).
-  std::optional<double> SecondsUntil(const std::string& call, double limit = 100) {
-    const int before = sdk->Count(call);
-    const double start = Time::timeAsDouble();
-    while (Time::timeAsDouble() - start < limit) {
-      Frames(1);
-      if (sdk->Count(call) > before) return Time::timeAsDouble() - start;
-    }
-    return std::nullopt;
-  }
-
-  test::ScopedRecordingAdMediation sdk;
-  test::TempDir dir;
-  std::string savedRoot;
-  AdManager* manager = nullptr;
-};
+using test::AdManagerTest;
+using test::Ids;
+using test::kBanner;
+using test::kInterstitial;
+using test::kRectangle;
+using test::kRewarded;
 
 // ---- pacing ----
 

@@ -170,6 +170,15 @@ double DesktopAnalytics::RetryDelay(int failures) {
 DesktopAnalytics::DesktopAnalytics(Options options) : _state(std::make_shared<State>()) {
   _state->weakSelf = _state;
   _state->options = std::move(options);
+  // In a running game the waits are on its unscaled clock, so a scripted
+  // run at simulated frame time retries the same way every time.
+  // (Without an engine the clock stands still until one runs again.)
+  if (!_state->options.clock && Engine::TryCurrent()) {
+    _state->options.clock = [last = 0.0]() mutable {
+      if (Engine* engine = Engine::TryCurrent()) last = static_cast<double>(engine->clock().unscaledTime);
+      return last;
+    };
+  }
   _state->options.queueCap = std::max(1, _state->options.queueCap);
   _state->options.batchSize = std::max(1, _state->options.batchSize);
   _state->installId = PlayerPrefs::GetString(kAnalyticsInstallIdKey);

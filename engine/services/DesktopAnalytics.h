@@ -44,7 +44,8 @@ class DesktopAnalytics final : public IGameAnalytics, public IAttribution, publi
     int queueCap = 10000;
     int batchSize = 50;
     double requestTimeoutSeconds = 10;
-    // Seconds, monotonic; the delays are measured on it. Default: the steady clock.
+    // Seconds, monotonic; the delays are measured on it. Default: the unscaled
+    // game time when an engine runs as the service is made, else the steady clock.
     std::function<double()> clock;
   };
 

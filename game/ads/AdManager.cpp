@@ -208,12 +208,14 @@ void AdManager::ShowBanner() {
   // rectangle goes.
   if (_mIsRectangleShown) return;
   Sdk().ShowBanner(_bannerId);
+  _mIsBannerShown = true;
   if (delegateOnShowBanner) delegateOnShowBanner();
 }
 
 void AdManager::HideBanner() {
   if (_bannerId.empty()) return;
   Sdk().HideBanner(_bannerId);
+  _mIsBannerShown = false;
   if (delegateOnHideBanner) delegateOnHideBanner();
 }
 

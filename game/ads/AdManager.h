@@ -106,6 +106,8 @@ class AdManager : public SingletonComponent<AdManager>, public IAdAnalyticsEvent
 
   // What the manager is in the middle of, for tests and the debug panel.
   bool alreadySetup() const { return _mAlreadySetup; }
+  // The banner is on screen (shown and not hidden since).
+  bool bannerShown() const { return _mIsBannerShown; }
   int retryInterstitialAttempt() const { return _mRetryInterstitialAttempt; }
   int retryRewardedAttempt() const { return _mRetryRewardedAttempt; }
 
@@ -129,6 +131,7 @@ class AdManager : public SingletonComponent<AdManager>, public IAdAnalyticsEvent
   int _secondIntervalInterstitialCount = 0;
   bool _mIsRewarded = false;
   bool _mIsRectangleShown = false;
+  bool _mIsBannerShown = false;
   zr::Subject<AdAnalyticsEventArg> _clickBannerSubject;
   zr::Subject<AdAnalyticsEventArg> _showInterstitialSubject;
   zr::Subject<AdAnalyticsEventArg> _clickInterstitialSubject;

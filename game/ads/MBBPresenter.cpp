@@ -40,6 +40,9 @@ void MBBPresenter::OnBannerLoaded(const std::string& adUnitId) {
       manager->delegateOnHideBanner += [target] {
         if (auto* v = target.get()) v->sceneObject().SetActive(false);
       };
+      // The banner may have been shown or hidden before it loaded, when
+      // nobody was listening yet.
+      view->sceneObject().SetActive(manager->bannerShown());
     }
   }
   auto& sdk = zr::services::AdMediation();

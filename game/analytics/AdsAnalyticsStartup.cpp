@@ -35,8 +35,9 @@ void MakeBannerBackground() {
   auto* image = panel->AddComponent<zr::Image>();
   image->SetRaycastTarget(false);
   image->SetColor(Config::AppConfigReader::Instance().Config().MaxBannerBackgroundColor);
+  // Active and of no size until the first banner loads; from then on it
+  // shows and hides with the banner.
   auto* view = panel->AddComponent<MaxBannerBackground::View::MBBView>();
-  panel->SetActive(false);  // shown with the banner
   view->Keep(std::make_shared<MaxBannerBackground::Presenter::MBBPresenter>(view, scaler));
 }
 

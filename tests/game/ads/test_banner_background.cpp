@@ -61,13 +61,15 @@ TEST_F(BannerBackgroundTest, FollowsEveryLoadedBannerAndTheBannerShowAndHideFrom
   EXPECT_EQ(scaler->referenceResolution(), (Vector2{540, 960}));  // one canvas unit is one pixel
 
   manager->HideBanner();
-  manager->ShowBanner();
   EXPECT_TRUE(panel->activeSelf()) << "untouched before the first load";
 
   sdk->bannerLayout = {20, 590, 320, 50};
   sdk->density = 1.5f;
   sdk->Raise(AdFormat::Banner, &AdCallbacks::loaded, test::kBanner);
   EXPECT_FLOAT_EQ(EnsureRectTransform(*panel).sizeDelta().y, 83.f);
+  EXPECT_FALSE(panel->activeSelf()) << "the banner was hidden before it loaded";
+  manager->ShowBanner();
+  EXPECT_TRUE(panel->activeSelf());
   manager->HideBanner();
   EXPECT_FALSE(panel->activeSelf());
   manager->ShowBanner();

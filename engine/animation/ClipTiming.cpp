@@ -13,26 +13,27 @@ constexpr double kMinLoopLength = 1e-6;
 
 struct Pass {
   double at;
+  double loop;  // which repetition: at a wrap the end of one loop comes before the start of the next
   const AnimationEvent* event;
 };
 
-// The occurrences base + k * period inside the interval, for every integer k
-// (period 0: just base).
+// The occurrences base + k * period inside the interval, for every k >= 0
+// (period 0: just base). Playback before the clip's start passes nothing.
 void AddPasses(const AnimationEvent& event, double base, double period, double lo, double hi, bool loClosed,
                bool hiClosed, std::vector<Pass>& passes) {
   auto inside = [&](double t) {
     return (loClosed ? t >= lo : t > lo) && (hiClosed ? t <= hi : t < hi);
   };
   if (period <= 0) {
-    if (inside(base)) passes.push_back({base, &event});
+    if (inside(base)) passes.push_back({base, 0, &event});
     return;
   }
-  double k = std::floor((lo - base) / period);
+  double k = std::max(0.0, std::floor((lo - base) / period));
   for (int guard = 0; guard <= kMaxEventsPerStep + 2; ++guard, k += 1) {
     const double t = base + k * period;
     if (t > hi) break;
     if (inside(t)) {
-      passes.push_back({t, &event});
+      passes.push_back({t, k, &event});
       if (passes.size() > static_cast<size_t>(kMaxEventsPerStep) * 4) return;
     }
   }
@@ -87,7 +88,8 @@ void CollectPassedEvents(const AnimationClip& clip, double from, double to, Clip
   }
   // Events sharing one time keep the clip's order.
   std::stable_sort(passes.begin(), passes.end(), [forward](const Pass& a, const Pass& b) {
-    return forward ? a.at < b.at : a.at > b.at;
+    if (a.at != b.at) return forward ? a.at < b.at : a.at > b.at;
+    return forward ? a.loop < b.loop : a.loop > b.loop;
   });
   const size_t count = std::min(passes.size(), static_cast<size_t>(kMaxEventsPerStep));
   for (size_t i = 0; i < count; ++i) out.push_back(passes[i].event);

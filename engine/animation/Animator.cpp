@@ -65,7 +65,6 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
-  _started = false;
   animation_detail::AddAnimator(this);
 }
 

@@ -197,7 +197,7 @@ ClipPtr Parse(std::string_view text, const std::string& defaultName, JsonErrors&
           !animation_detail::CheckKeys(j, {"path", "channel", "component", "property", "interpolation", "keys"}, p,
                                        e))
         return nullptr;
-      FileChannel channel;
+      FileChannel channel = FileChannel::Position;
       CurveKeys keys;
       std::string path, component, property;
       if (!ParseChannel(j, p, channel, e) || !ParseInterpolation(j, p, keys.interpolation, e) ||

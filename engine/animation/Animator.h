@@ -115,6 +115,12 @@ class Animator : public Component {
   bool isHuman() const;
   // The mapped bone; null when the animator has no such bone.
   Transform* GetBoneTransform(HumanBodyBones bone) const;
+  // Whether bones the map does not list are found by their names below the animator.
+  bool humanoid() const { return _humanoid; }
+  void SetHumanoid(bool on) {
+    _humanoid = on;
+    _bound = false;
+  }
   // Maps a bone to the object at `path` below the animator (empty: unmapped).
   void SetBonePath(HumanBodyBones bone, std::string path);
 

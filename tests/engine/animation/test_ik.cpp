@@ -104,32 +104,7 @@ class HumanoidTest : public test::AnimationTest {
   }
   void Start(bool humanoid = true) {
     animator->SetController(test::Controller(R"({"states": [{"name": "Idle", "clip": "Test/Rider#Idle"}]})"));
-    if (humanoid) Humanoid();
-  }
-  void Humanoid() {
-    // The template's "humanoid": true, set before the animator binds.
-    struct Set : FieldVisitor {
-      void Visit(std::string_view n, bool& v) override {
-        if (n == "humanoid") v = true;
-      }
-      void Visit(std::string_view, int&) override {}
-      void Visit(std::string_view, int64_t&) override {}
-      void Visit(std::string_view, float&) override {}
-      void Visit(std::string_view, double&) override {}
-      void Visit(std::string_view, std::string&) override {}
-      void Visit(std::string_view, Vector2&) override {}
-      void Visit(std::string_view, Vector3&) override {}
-      void Visit(std::string_view, Vector4&) override {}
-      void Visit(std::string_view, Quaternion&) override {}
-      void Visit(std::string_view, Color&) override {}
-      void Visit(std::string_view, ResourcePath&) override {}
-      void VisitEnum(std::string_view, const EnumInfo&, int64_t&) override {}
-      void VisitRef(std::string_view, RefSlot&) override {}
-      void VisitArray(std::string_view, ArrayAccess&) override {}
-      void VisitStruct(std::string_view, StructAccess&) override {}
-    } set;
-    animator->Fields(set);
-    animator->Rebind();
+    animator->SetHumanoid(humanoid);
   }
   Transform& Bone(HumanBodyBones b) {
     Transform* t = animator->GetBoneTransform(b);

@@ -61,6 +61,7 @@ void Animator::Awake() {
     _controllerLoaded = true;
     _controller = AnimatorController::Load(_controllerPath.path);  // a refusal is logged there
     ResetParameters();
+    _bound = false;  // a component woken earlier may have asked for a bone already
   }
 }
 
@@ -257,8 +258,7 @@ void Animator::SetBonePath(HumanBodyBones bone, std::string path) {
 // ------------------------------------------------------------ states
 
 float Animator::StateLength(const StatePlay& play) const {
-  if (play.state < 0 || static_cast<size_t>(play.state) >= _stateBindings.size()) return kEmptyStateLength;
-  const ClipPtr& clip = _stateBindings[static_cast<size_t>(play.state)].clip;
+  const ClipPtr& clip = play.binding.clip;
   return clip && clip->length > 1e-6f ? clip->length : kEmptyStateLength;
 }
 
@@ -275,7 +275,7 @@ bool Animator::StateLoops(const StatePlay& play) const {
   if (!_controller || play.state < 0) return false;
   const AnimatorState& s = _controller->states()[static_cast<size_t>(play.state)];
   if (s.loop) return *s.loop;
-  const ClipPtr& clip = _stateBindings[static_cast<size_t>(play.state)].clip;
+  const ClipPtr& clip = play.binding.clip;
   return clip && clip->loop;
 }
 

@@ -28,6 +28,18 @@ ClipPtr Ramp() {
 
 using AnimationPlayerTest = test::AnimationTest;
 
+// Asks for a bone while the template wakes, before the animator behind it has.
+class HeadFinder : public Component {
+  ZR_COMPONENT(HeadFinder)
+ protected:
+  void Awake() override {
+    if (auto* a = GetComponent<Animator>()) head = a->GetBoneTransform(HumanBodyBones::Head);
+  }
+
+ public:
+  Transform* head = nullptr;
+};
+
 TEST_F(AnimationPlayerTest, WrapModes) {
   struct Case {
     WrapMode mode;
@@ -85,6 +97,7 @@ class AnimationTemplates : public test::AnimationTest {
   void SetUp() override {
     AnimationTest::SetUp();
     RegisterAnimationComponents(ComponentRegistry::Instance());
+    ComponentRegistry::Instance().Register<HeadFinder>();
     saved = Resources::Root();
     std::filesystem::create_directories(dir.path() / "Animations");
     std::filesystem::create_directories(dir.path() / "Animators");
@@ -102,13 +115,15 @@ class AnimationTemplates : public test::AnimationTest {
 TEST_F(AnimationTemplates, TemplatesNameClipsControllersAndBones) {
   Write("Animations/Bob.json", R"({"loop": true, "curves": [{"path": "Body", "channel": "Position",
                                      "keys": [[0, 0, 0, 0], [0.5, 0, 1, 0], [1, 0, 0, 0]]}]})");
+  Write("Animations/Lift.json", R"({"curves": [{"path": "Body/Lid", "channel": "Scale", "keys": [[0, 3, 3, 3]]}]})");
   Write("Animators/Box.json", R"({"parameters": [{"name": "Open", "type": "Trigger"}],
-                                  "states": [{"name": "Closed"}, {"name": "Open", "clip": "Animations/Bob"}],
+                                  "states": [{"name": "Closed"}, {"name": "Open", "clip": "Animations/Lift"}],
                                   "transitions": [{"from": "Closed", "to": "Open",
                                                    "conditions": [{"parameter": "Open", "mode": "If"}]}]})");
   TemplateError error;
   auto t = Template::Parse(R"({"name": "Box",
-      "components": [{"type": "Animator", "controller": "Animators/Box", "updateMode": "UnscaledTime",
+      "components": [{"type": "HeadFinder"},
+                     {"type": "Animator", "controller": "Animators/Box", "updateMode": "UnscaledTime",
                       "humanBones": [{"bone": "Head", "path": "Body/Lid"}]},
                      {"type": "Animation", "clip": "Animations/Bob", "wrapMode": "PingPong", "speed": 2}],
       "children": [{"name": "Body", "children": [{"name": "Lid"}]}]})",
@@ -122,6 +137,7 @@ TEST_F(AnimationTemplates, TemplatesNameClipsControllersAndBones) {
   EXPECT_TRUE(animator->controller());
   EXPECT_EQ(animator->updateMode(), AnimatorUpdateMode::UnscaledTime);
   EXPECT_EQ(animator->GetBoneTransform(HumanBodyBones::Head), box->transform().Find("Body/Lid"));
+  EXPECT_EQ(box->GetComponent<HeadFinder>()->head, box->transform().Find("Body/Lid"));
   EXPECT_EQ(player->wrapMode(), WrapMode::PingPong);
   EXPECT_FLOAT_EQ(player->speed(), 2);
   EXPECT_TRUE(player->isPlaying());  // plays automatically
@@ -131,6 +147,7 @@ TEST_F(AnimationTemplates, TemplatesNameClipsControllersAndBones) {
   animator->SetTrigger("Open");
   Frames(2);
   EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Open");
+  EXPECT_FLOAT_EQ(box->transform().Find("Body/Lid")->localScale().x, 3);
 
   // A controller path that is not there is refused when the template loads.
   EXPECT_FALSE(Template::Parse(R"({"name": "X", "components": [{"type": "Animator", "controller": "Animators/None"}]})",

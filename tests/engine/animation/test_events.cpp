@@ -115,6 +115,20 @@ TEST_F(AnimationEventsTest, TheAnimatorCallsEventsOfItsStateOnEveryComponentRegi
   EXPECT_EQ(first->shown, 2);
 }
 
+TEST_F(AnimationEventsTest, ALoopingStateFiresItsEventOncePerLoopAtAnyFrameRate) {
+  ClipLibrary::Register("Test/Cannon#Idle", HoldX("Idle", 0.5f, 0.f, true, {0.2f}));
+  for (float frame : {1.f / 60.f, 0.25f, 3.f}) {
+    SCOPED_TRACE(frame);
+    SceneObject* o = SceneObject::Create("Cannon");
+    auto* counter = o->AddComponent<FrameEventCounter>();
+    auto* animator = o->AddComponent<Animator>();
+    animator->SetController(
+        test::Controller(R"({"states": [{"name": "Idle", "clip": "Test/Cannon#Idle", "speed": 0.5}]})"));
+    for (long i = std::lround(6.f / frame); i > 0; --i) animator->Evaluate(frame);
+    EXPECT_EQ(counter->calls.size(), 6u);  // 6 s at half speed: six loops of 0.5 s
+  }
+}
+
 TEST_F(AnimationEventsTest, AnEventNobodyAnswersIsLoggedOnceAndIgnored) {
   test::LogCapture log(true);
   SceneObject* o = SceneObject::Create("Lonely");

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameTimeScheduler.h"
+#include "engine/core/detail/GameTimeScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -45,7 +45,7 @@ struct Engine::DelayedDestroy {
 
 Engine::Engine()
     : _scenes(std::make_unique<SceneManager>()),
-      _timerScheduler(std::make_unique<GameTimeScheduler>(*this)),
+      _timerScheduler(std::make_unique<detail::GameTimeScheduler>(*this)),
       _startTicks(NowTicks()) {
   LiveEngines().push_back(this);
   g_current = this;

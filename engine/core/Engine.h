@@ -12,7 +12,11 @@ class Component;
 class Object;
 class SceneObject;
 class SceneManager;
+
+namespace detail {
+struct EngineInternals;
 class GameTimeScheduler;
+}  // namespace detail
 
 // Points in the frame where other engine modules plug in (input, physics,
 // tweens, rendering). Hooks of one phase run in registration order.
@@ -69,7 +73,8 @@ class Engine {
   // Start of shutdown: true while the engine destroys its scenes.
   bool isShuttingDown() const { return _shuttingDown; }
 
-  // --- used by the core itself ---
+  // The game clock (Time reads it). Only the engine advances it; settings
+  // such as the fixed step and the time scale go through Time.
   struct Clock {
     double time = 0, unscaledTime = 0, fixedTime = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;
@@ -77,23 +82,13 @@ class Engine {
     long long frameCount = 0;
     bool inFixedStep = false;
   };
-  Clock& clock() { return _clock; }
+  const Clock& clock() const { return _clock; }
   double realtimeSinceStartup() const;
 
-  void RegisterComponent(Component* c);
-  void UnregisterComponent(Component* c);
-  RoutineHandle StartRoutine(Component* owner, Routine routine);
-  void StopRoutine(const RoutineHandle& handle);
-  void StopRoutinesOf(Component* owner);
-  // Lifecycle batches: while one is open, Awake/OnEnable of new components
-  // wait; closing the outermost batch delivers them in creation order. Used so
-  // a template copy is complete (fields, references) before any Awake runs.
-  void BeginLifecycleBatch() { ++_batchDepth; }
-  void EndLifecycleBatch();
-  bool inLifecycleBatch() const { return _batchDepth > 0; }
-  void QueueAwake(Component* c);
-
  private:
+  // The registry, lifecycle and routine calls the core's own files make.
+  friend struct detail::EngineInternals;
+
   struct RoutineEntry;
   struct HookEntry {
     int id;
@@ -103,6 +98,14 @@ class Engine {
     std::shared_ptr<const std::function<void()>> fn;
   };
   struct DelayedDestroy;
+
+  void RegisterComponent(Component* c);
+  void UnregisterComponent(Component* c);
+  void QueueAwake(Component* c);
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutinesOf(Component* owner);
+  void EndLifecycleBatch();
 
   void RunHooks(FramePhase phase);
   void StartPendingComponents();
@@ -115,7 +118,7 @@ class Engine {
 
   Clock _clock;
   std::unique_ptr<SceneManager> _scenes;
-  std::unique_ptr<GameTimeScheduler> _timerScheduler;
+  std::unique_ptr<detail::GameTimeScheduler> _timerScheduler;
   std::vector<Component*> _components;  // creation order; null slots compacted
   bool _registryDirty = false;
   std::vector<Component*> _toAwake;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/detail/EngineInternals.h"
 #include "engine/platform/Log.h"
 #include "game/util/Singleton.h"
 #include "game/util/SingletonComponent.h"
@@ -76,11 +77,11 @@ TEST_F(SingletonComponentTest, SecondComponentIsRemovedWithAnErrorAndTheFirstSur
 
 TEST_F(SingletonComponentTest, TheOneFoundFirstInSceneOrderStaysEvenIfTheOtherWakesFirst) {
   Scene& later = engine->scenes().CreateScene("Later");
-  engine->BeginLifecycleBatch();
+  detail::EngineInternals::BeginLifecycleBatch(*engine);
   auto* wakesFirst = SceneObject::CreateIn(later, "InLaterScene")->AddComponent<TestManager>();
   auto* foundFirst = SceneObject::CreateIn(*scene, "InFirstScene")->AddComponent<TestManager>();
   Ref<TestManager> wakesFirstRef(wakesFirst);
-  engine->EndLifecycleBatch();
+  detail::EngineInternals::EndLifecycleBatch(*engine);
 
   EXPECT_EQ(TestManager::I(), foundFirst);
   EXPECT_EQ(foundFirst->awakened, 1);

@@ -12,6 +12,7 @@ class Component;
 class Object;
 class SceneObject;
 class SceneManager;
+class StateContext;
 
 namespace detail {
 struct EngineInternals;
@@ -36,9 +37,16 @@ enum class FramePhase {
 //   -> render -> end-of-frame routines -> deferred destroys -> scene loads.
 // One engine is current at a time; static facades (Time, SceneManager access,
 // Destroy) act on it.
+//
+// It also owns the run's state (StateContext.h): settings, log switch and
+// sink, screen, application facts, audio, caches, the game's singletons. A
+// new engine starts with all of them fresh and they end with it.
 class Engine {
  public:
   Engine();
+  // Runs on `state` instead of a fresh one of its own: the app's, filled from
+  // its flags before the engine exists, or a test's. `state` outlives it.
+  explicit Engine(StateContext& state);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -47,6 +55,7 @@ class Engine {
   static Engine* TryCurrent();
 
   SceneManager& scenes() { return *_scenes; }
+  StateContext& state() { return *_state; }
 
   // Runs one frame that took `realDeltaSeconds` of wall time. In fixed-frame
   // mode the argument is ignored and every frame lasts the fixed frame time.
@@ -99,6 +108,7 @@ class Engine {
   };
   struct DelayedDestroy;
 
+  Engine(std::unique_ptr<StateContext> own, StateContext* shared);
   void RegisterComponent(Component* c);
   void UnregisterComponent(Component* c);
   void QueueAwake(Component* c);
@@ -116,6 +126,9 @@ class Engine {
   void ReleaseDestroyed(Component& c);
   void CompactRegistry();
 
+  // First, so the states go last, after everything that may use them.
+  std::unique_ptr<StateContext> _ownState;
+  StateContext* _state;
   Clock _clock;
   std::unique_ptr<SceneManager> _scenes;
   std::unique_ptr<detail::GameTimeScheduler> _timerScheduler;

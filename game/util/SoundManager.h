@@ -9,7 +9,7 @@ class SoundManager {
  public:
   SoundManager() = delete;
   static void PlaySe(App::Core::Const::Define::kSe se);
-  // How many effects were asked for since start (tests, traces).
+  // How many effects were asked for since the run started (tests, traces).
   static int playedCount();
 };
 

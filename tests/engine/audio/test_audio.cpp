@@ -267,17 +267,7 @@ TEST(Mixer, ALoopShorterThanOneStepKeepsSounding) {
   }
 }
 
-class AudioSourceTest : public test::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Audio::ResetForTests();
-  }
-  void TearDown() override {
-    Audio::ResetForTests();
-    EngineTest::TearDown();
-  }
-};
+class AudioSourceTest : public test::EngineTest {};
 
 TEST_F(AudioSourceTest, OneShotsOverlapAndTheNullDeviceRecordsPlays) {
   auto* root = SceneObject::Create("Sound");

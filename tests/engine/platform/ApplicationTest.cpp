@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "PlatformTestSupport.h"
+#include "engine/platform/StateContext.h"
 #include "support/TempDir.h"
 
 namespace zr {
@@ -16,8 +17,6 @@ using test::ScopedEnv;
 
 class ApplicationTest : public ::testing::Test {
  protected:
-  void SetUp() override { Application::ResetForTests(); }
-  void TearDown() override { Application::ResetForTests(); }
   test::TempDir temp;
 };
 
@@ -50,9 +49,13 @@ TEST_F(ApplicationTest, DefaultsAndConfiguredFacts) {
   EXPECT_EQ(Application::platform(), RuntimePlatform::IPhonePlayer);
   EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
 
-  Application::ResetForTests();
-  EXPECT_EQ(Application::platformCode(), "linux");
-  EXPECT_EQ(Application::targetFrameRate(), -1);
+  {
+    ScopedStateContext nextRun;  // starts with the defaults; this run's facts stay
+    EXPECT_EQ(Application::platformCode(), "linux");
+    EXPECT_EQ(Application::targetFrameRate(), -1);
+  }
+  EXPECT_EQ(Application::platformCode(), "ios");
+  EXPECT_EQ(Application::targetFrameRate(), 60);
 }
 
 TEST_F(ApplicationTest, PathsFollowXdgHomeAndDataDir) {

@@ -382,7 +382,6 @@ TEST(PlayerPrefs, FacadeOpensTheStoreInTheDataFolder) {
   PlayerPrefs::UseStoreForTests(other);
   EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
   PlayerPrefs::Close();
-  Application::ResetForTests();
 }
 
 }  // namespace

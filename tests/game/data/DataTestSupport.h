@@ -27,21 +27,18 @@ inline void SetDevelopmentBuild(bool on) {
   zr::Application::Configure(options);
 }
 
-// Each test gets an empty store in its own folder, the shipped resources and
-// an empty configuration sheet; everything is put back afterwards.
+// Each test gets an empty store in its own folder and the shipped resources
+// (and, like every test, a fresh state: an empty configuration sheet).
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedRoot = zr::Resources::Root();
     zr::Resources::SetRoot(RepoResources());
     zr::PlayerPrefs::UseStoreForTests((dir.path() / "prefs.sqlite3").string());
-    App::Core::Manager::ConfigManager::I().ResetForTests();
   }
   void TearDown() override {
     zr::PlayerPrefs::Close();
     zr::Resources::SetRoot(savedRoot);
-    App::Core::Manager::ConfigManager::I().ResetForTests();
-    zr::Application::ResetForTests();
   }
   zr::test::TempDir dir;
   std::string savedRoot;

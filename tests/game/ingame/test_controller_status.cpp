@@ -154,8 +154,6 @@ class ControllerTest : public zr::test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     zr::PlayerPrefs::UseStoreForTests((dir.path() / "prefs.sqlite3").string());
-    ConfigManager::I().ResetForTests();
-    App::Core::Service::GameServiceLocator::ResetForTests();
     scheduler = std::make_unique<zr::ScopedScheduler>(clock);
 
     auto* root = zr::SceneObject::CreateIn(*scene, "InGame");
@@ -173,9 +171,6 @@ class ControllerTest : public zr::test::EngineTest {
     controller.reset();
     scheduler.reset();
     zr::PlayerPrefs::Close();
-    ConfigManager::I().ResetForTests();
-    App::Core::Service::GameServiceLocator::ResetForTests();
-    zr::Application::ResetForTests();
     EngineTest::TearDown();
   }
 

@@ -22,12 +22,35 @@ struct Counter : MardleLib::Singleton<Counter> {
 };
 
 TEST(Singleton, IsMadeOnFirstUseAndStaysTheSameObject) {
-  EXPECT_EQ(Counter::constructed, 0);
+  const int before = Counter::constructed;
   Counter::I().value = 7;
-  EXPECT_EQ(Counter::constructed, 1);
+  EXPECT_EQ(Counter::constructed, before + 1);
   EXPECT_EQ(&Counter::I(), &Counter::I());
   EXPECT_EQ(Counter::I().value, 7);
-  EXPECT_EQ(Counter::constructed, 1);
+  EXPECT_EQ(Counter::constructed, before + 1);
+}
+
+struct Tracked : MardleLib::Singleton<Tracked> {
+  static inline int alive = 0;
+  Tracked() { ++alive; }
+  ~Tracked() { --alive; }
+  int value = 0;
+};
+
+TEST(Singleton, OnePerEngineRunMadeAfreshByANewEngineAndGoneWithIt) {
+  {
+    Engine first;
+    Tracked::I().value = 3;
+    EXPECT_EQ(Tracked::alive, 1);
+    {
+      Engine second;
+      EXPECT_EQ(Tracked::I().value, 0);
+      EXPECT_EQ(Tracked::alive, 2);
+    }
+    EXPECT_EQ(Tracked::alive, 1);
+    EXPECT_EQ(Tracked::I().value, 3);
+  }
+  EXPECT_EQ(Tracked::alive, 0);
 }
 
 class TestManager : public MardleLib::SingletonComponent<TestManager> {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/detail/EngineInternals.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 

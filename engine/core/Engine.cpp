@@ -8,8 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/StateContext.h"
+#include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 #include "engine/rx/Scheduler.h"
 
 namespace zr {

@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TemplateModel.h"
 #include "engine/core/detail/EngineInternals.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 namespace {

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace {

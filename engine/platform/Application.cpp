@@ -9,8 +9,8 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/StateContext.h"
+#include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace fs = std::filesystem;
 

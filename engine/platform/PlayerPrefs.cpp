@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/StateContext.h"
+#include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace {

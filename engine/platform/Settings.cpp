@@ -12,8 +12,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/StateContext.h"
+#include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace {

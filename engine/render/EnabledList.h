@@ -5,7 +5,7 @@
 // member leaves the list too. Each run (StateContext.h) has its own lists.
 #include <vector>
 
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/FieldVisitor.h"
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 

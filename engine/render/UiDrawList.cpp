@@ -1,6 +1,6 @@
 #include "engine/render/UiDrawList.h"
 
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 

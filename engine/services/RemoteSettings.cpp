@@ -1,6 +1,6 @@
 #include "engine/services/RemoteSettings.h"
 
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 #include "engine/services/LocalRemoteSettings.h"
 
 namespace zr::services {

@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

@@ -10,9 +10,9 @@
 #include <set>
 #include <tuple>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 #include "engine/render/Texture2D.h"
 
 // The only place stb_truetype is compiled; static so no other library's copy can clash.

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "engine/core/Resources.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/StateContext.h"
+#include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 

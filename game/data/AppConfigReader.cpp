@@ -2,9 +2,9 @@
 
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 
 namespace MardleLib::Config {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Resources.h"
 #include "engine/math/Random.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/StateContext.h"
+#include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/UserDataHelper.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 
 namespace MardleLib {
 

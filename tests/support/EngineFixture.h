@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 
 namespace zr::test {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 
 namespace {
 

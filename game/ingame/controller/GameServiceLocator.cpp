@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 
 namespace App::Core::Service {
 

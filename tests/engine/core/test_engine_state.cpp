@@ -8,10 +8,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace {

@@ -3,14 +3,14 @@
 #include <fstream>
 #include <string>
 
-#include "DataTestSupport.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/StateContext.h"
+#include "engine/state/StateContext.h"
 #include "game/data/AppConfigReader.h"
 #include "support/LogCapture.h"
+#include "support/StoreFixture.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -342,7 +342,6 @@ TEST_F(AudioSourceTest, ClipsLoadByResourcePath) {
       .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
   const std::string oldRoot = Resources::Root();
   Resources::SetRoot(dir.str());
-  AudioClip::ClearCache();
 
   auto pop = AudioClip::Load("Audio/Pop");
   ASSERT_TRUE(pop);
@@ -367,7 +366,6 @@ TEST_F(AudioSourceTest, ClipsLoadByResourcePath) {
     EXPECT_THAT(error, HasSubstr(c.message));
   }
   Resources::SetRoot(oldRoot);
-  AudioClip::ClearCache();
 }
 
 }  // namespace

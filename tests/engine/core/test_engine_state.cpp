@@ -11,6 +11,10 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/rx/Scheduler.h"
+#include "engine/ui/Canvas.h"
 #include "engine/state/StateContext.h"
 
 namespace zr {
@@ -70,6 +74,42 @@ TEST(EngineState, AnOlderEngineGoingFirstTearsDownInItsOwnState) {
   EXPECT_EQ(seen, "older");
   EXPECT_EQ(&StateContext::Current(), &newer.state());
   EXPECT_EQ(Settings::Get("owner"), "newer");
+}
+
+TEST(EngineState, SharedResourcesAndQueuedWorkBelongToTheirRun) {
+  int fired = 0;
+  std::shared_ptr<Material> firstDefault;
+  std::shared_ptr<Mesh> firstCube;
+  {
+    ScopedStateContext first;
+    firstDefault = Material::Default("Unlit");
+    firstDefault->SetColor(Color(1, 0, 0, 1));  // shared: a change shows everywhere in this run
+    firstCube = Mesh::GetPrimitive(PrimitiveType::Cube);
+    EXPECT_EQ(Material::Default("Unlit"), firstDefault);
+    EXPECT_EQ(Mesh::GetPrimitive(PrimitiveType::Cube), firstCube);
+    Rx::Scheduler().Schedule(1.0, [&] { ++fired; });
+    EXPECT_EQ(Rx::DefaultScheduler().PendingCount(), 1u);
+  }
+  ScopedStateContext next;
+  EXPECT_NE(Material::Default("Unlit"), firstDefault);
+  EXPECT_NE(Material::Default("Unlit")->color(), Color(1, 0, 0, 1));
+  EXPECT_NE(Mesh::GetPrimitive(PrimitiveType::Cube), firstCube);
+  EXPECT_EQ(Rx::DefaultScheduler().PendingCount(), 0u);
+  Rx::DefaultScheduler().Advance(2.0);
+  EXPECT_EQ(fired, 0);
+}
+
+TEST(EngineState, EachEngineListsOnlyItsOwnCanvases) {
+  Engine first;
+  first.scenes().CreateScene("Scene");
+  Canvas* mine = SceneObject::Create("Canvas")->AddComponent<Canvas>();
+  ASSERT_EQ(Canvas::Enabled().size(), 1u);
+  {
+    Engine second;
+    EXPECT_TRUE(Canvas::Enabled().empty());
+  }
+  EXPECT_EQ(Canvas::Enabled().size(), 1u);
+  EXPECT_EQ(Canvas::Enabled().front(), mine);
 }
 
 }  // namespace

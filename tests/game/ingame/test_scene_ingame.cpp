@@ -39,7 +39,6 @@ class InGameSceneTest : public ::testing::Test {
     savedRoot = zr::Resources::Root();
     zr::Resources::SetRoot(zr::test::RepoResources());
     store.Open();
-    zr::Input::Reset();
     auto& registry = zr::ComponentRegistry::Instance();
     zr::RegisterEngineComponents(registry);
     ziprail::RegisterGameComponents(registry);
@@ -51,7 +50,6 @@ class InGameSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    zr::Input::Reset();
     store.Close();
     zr::Resources::SetRoot(savedRoot);
   }

@@ -62,7 +62,6 @@ void AnimateRiders(benchmark::State& state, bool ik) {
   for (auto _ : state) engine.RunFrames(1);
   state.SetItemsProcessed(state.iterations() * riders);
   state.counters["riders"] = riders;
-  ClipLibrary::Clear();
 }
 
 void BM_AnimateRidersWithIK(benchmark::State& state) { AnimateRiders(state, true); }

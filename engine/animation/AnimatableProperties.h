@@ -37,7 +37,8 @@ struct PropertyOf {
 
 class AnimatableProperties {
  public:
-  // The process-wide table clips are bound against.
+  // The table clips are bound against: a catalogue of types, kept for the
+  // whole process like the component registry.
   static AnimatableProperties& Instance();
 
   // A property of T under T::kTypeName. Registering a name again replaces it.

@@ -10,6 +10,7 @@
 #include "engine/animation/detail/JsonFields.h"
 #include "engine/core/Resources.h"
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace {
@@ -257,10 +258,11 @@ struct CachedClip {
   TemplateError error;
 };
 
-std::map<std::string, CachedClip, std::less<>>& Cache() {
-  static std::map<std::string, CachedClip, std::less<>> cache;
-  return cache;
-}
+// Clip files read in this run, by resources folder and path.
+struct ClipFileCache {
+  std::map<std::string, CachedClip, std::less<>> clips;
+};
+std::map<std::string, CachedClip, std::less<>>& Cache() { return StateContext::Current().Get<ClipFileCache>().clips; }
 
 std::string CheckKeys(const CurveKeys& keys, int wantWidth) {
   if (keys.width != wantWidth)

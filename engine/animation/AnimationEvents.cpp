@@ -1,8 +1,17 @@
 #include "engine/animation/AnimationEvents.h"
 
+#include <set>
+
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
+namespace {
+// Functions already reported as unanswered in this run.
+struct UnansweredEvents {
+  std::set<std::string, std::less<>> functions;
+};
+}  // namespace
 
 AnimationEventMethods& AnimationEventMethods::Instance() {
   static AnimationEventMethods instance;
@@ -42,7 +51,7 @@ int AnimationEventMethods::Dispatch(SceneObject& object, const AnimationEvent& e
       if (call(*c, event)) ++answered;
     }
   }
-  if (answered == 0 && _warned.insert(event.function).second) {
+  if (answered == 0 && StateContext::Current().Get<UnansweredEvents>().functions.insert(event.function).second) {
     std::string where = clipName.empty() ? std::string() : " of clip \"" + std::string(clipName) + "\"";
     Log::Warning("Animation event \"" + event.function + "\"" + where + " on \"" + object.name() +
                  "\": no component there registered this function (further ones are not logged)");

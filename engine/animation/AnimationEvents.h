@@ -1,5 +1,6 @@
 #pragma once
-// Which methods animation events may call. An event names a function; when
+// Which methods animation events may call (a catalogue of types, kept for
+// the whole process like the component registry). An event names a function; when
 // playback passes it, every component on the animated root's object that
 // registered that function gets the call. The game registers its handlers at
 // start-up, next to its component types:
@@ -12,7 +13,6 @@
 // event. An event no component answers is logged once per function name; it
 // is never an error.
 #include <functional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -88,7 +88,6 @@ class AnimationEventMethods {
            std::function<bool(Component&, const AnimationEvent&)> call);
 
   std::vector<Entry> _entries;
-  std::set<std::string, std::less<>> _warned;
 };
 
 }  // namespace zr

@@ -6,6 +6,7 @@
 #include "engine/animation/detail/JsonFields.h"
 #include "engine/core/Resources.h"
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 
@@ -231,9 +232,12 @@ struct CachedController {
   ControllerPtr controller;
   TemplateError error;
 };
+// Controllers read in this run, by resources folder and path.
+struct ControllerCache {
+  std::map<std::string, CachedController, std::less<>> controllers;
+};
 std::map<std::string, CachedController, std::less<>>& Cache() {
-  static std::map<std::string, CachedController, std::less<>> cache;
-  return cache;
+  return StateContext::Current().Get<ControllerCache>().controllers;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/animation/AnimationClipLoader.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace {
@@ -14,10 +15,8 @@ struct LibraryState {
   ClipLibrary::ModelLoader loader;
 };
 
-LibraryState& S() {
-  static LibraryState state;
-  return state;
-}
+// Registered clips, the loader and the models it was asked for belong to the run.
+LibraryState& S() { return StateContext::Current().Get<LibraryState>(); }
 
 }  // namespace
 

@@ -35,7 +35,9 @@ class ClipLibrary {
   // Whether a name is of the "model#clip" kind.
   static bool IsModelClipName(std::string_view name) { return name.find('#') != std::string_view::npos; }
 
-  // Forgets registered clips, the loader's attempts and the loaded clip files.
+  // Registered clips, the loader and the loaded clip files belong to the
+  // current run (engine/state): a new engine starts with none.
+  // Clear forgets them in this run.
   static void Clear();
 };
 

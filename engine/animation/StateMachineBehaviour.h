@@ -39,6 +39,7 @@ class StateMachineBehaviours {
  public:
   using Factory = std::function<std::unique_ptr<StateMachineBehaviour>()>;
 
+  // A catalogue of types, kept for the whole process like the component registry.
   static StateMachineBehaviours& Instance();
 
   // Registering a name again replaces its type.

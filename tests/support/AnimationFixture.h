@@ -1,6 +1,6 @@
 #pragma once
-// The animation tests' fixture: an engine per test, and the clip library
-// and controller cache cleared after it.
+// The animation tests' fixture: an engine per test (its run has its own clip
+// library and caches).
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -26,14 +26,6 @@ inline ControllerPtr Controller(const std::string& json) {
   return c;
 }
 
-// An engine per test; clips registered in the library are forgotten after it.
-class AnimationTest : public EngineTest {
- protected:
-  void TearDown() override {
-    EngineTest::TearDown();
-    ClipLibrary::Clear();
-    AnimatorController::ClearCache();
-  }
-};
+class AnimationTest : public EngineTest {};
 
 }  // namespace zr::test

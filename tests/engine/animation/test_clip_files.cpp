@@ -145,10 +145,7 @@ class ClipResources : public ::testing::Test {
     std::filesystem::create_directories(dir.path() / "Animations");
     Resources::SetRoot(dir.str());
   }
-  void TearDown() override {
-    Resources::SetRoot(saved);
-    ClipLibrary::Clear();
-  }
+  void TearDown() override { Resources::SetRoot(saved); }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir.path() / "Animations" / (name + ".json")) << text;
   }

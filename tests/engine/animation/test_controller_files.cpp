@@ -130,7 +130,6 @@ TEST(ControllerFiles, ControllersLoadByResourcePathOnceAndRefusalsAreLogged) {
     EXPECT_NE(error.message.find("no such animator controller"), std::string::npos);
     EXPECT_EQ(log.Messages(LogLevel::Error).size(), 2u) << log.Text();
   }
-  AnimatorController::ClearCache();
   Resources::SetRoot(saved);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/animation/ClipLibrary.h"
 #include "engine/animation/CurveSampling.h"
 #include "engine/core/Resources.h"
+#include "engine/state/StateContext.h"
 #include "support/AnimationFixture.h"
 #include "support/LogCapture.h"
 #include "support/MathTestUtil.h"
@@ -191,6 +192,16 @@ TEST_F(ClipResources, ModelClipsComeFromTheirLoaderOnce) {
   EXPECT_NE(why.find("could not be loaded"), std::string::npos) << why;
   EXPECT_EQ(loads, 2);
   ClipLibrary::SetModelLoader(nullptr);
+}
+
+TEST(ClipLibraryRuns, ClipsRegisteredInOneRunAreGoneInTheNext) {
+  {
+    ScopedStateContext run;
+    ClipLibrary::Register("Models/Flag#Wave", test::HoldX("Wave", 1, 0, true));
+    EXPECT_TRUE(ClipLibrary::Find("Models/Flag#Wave"));
+  }
+  ScopedStateContext next;
+  EXPECT_FALSE(ClipLibrary::Find("Models/Flag#Wave"));
 }
 
 }  // namespace

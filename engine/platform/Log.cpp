@@ -96,7 +96,7 @@ void Log::SetSink(Sink sink) {
 }
 
 void Log::RegisterSecret(std::string value) {
-  if (value.size() < 4) return;
+  if (value.empty()) return;
   auto& state = State();
   std::lock_guard lock(state.mutex);
   state.secrets.insert(std::move(value));

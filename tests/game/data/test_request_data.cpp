@@ -334,9 +334,11 @@ TEST_F(RequestTest, TheCacheIsUsedOnlyWhenItHoldsUsableEntries) {
       {"empty text", std::string(""), true, kBuiltinEntries, true},
       {"no entries", std::string(R"({"StageList": []})"), true, kBuiltinEntries, true},
       {"no usable entry", std::string(R"({"StageList": [{"GameType": 3}]})"), true, kBuiltinEntries, true},
+      // A download like it would be refused, so the cache is not played either.
       {"one usable entry of two",
-       std::string(R"({"StageList": [{"GameType": "InGame"}, {"GameType": "InGame", "StageFrameNo": 5, "LocationType": 1, "FloorType": 1}]})"),
-       true, kOldEntries, true},
+       std::string(
+           R"({"StageList": [{"GameType": "InGame"}, {"GameType": "InGame", "StageFrameNo": 5, "LocationType": 1, "FloorType": 1}]})"),
+       true, kBuiltinEntries, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -145,15 +145,22 @@ std::vector<StageData> RequestStageDataManager::GetDataList() const {
 
 void RequestStageDataManager::SetStageListChecks(StageListChecks checks) { _checks = std::move(checks); }
 
-std::string RequestStageDataManager::GetDirectoryPath() { return zr::Application::persistentDataPath() + "/Stage/"; }
+std::string RequestStageDataManager::GetDirectoryPath() {
+  const std::string data = zr::Application::persistentDataPath();
+  return data.empty() ? std::string() : data + "/Stage/";
+}
 
-std::string RequestStageDataManager::GetFilePath() { return GetDirectoryPath() + "data.json"; }
+std::string RequestStageDataManager::GetFilePath() {
+  const std::string folder = GetDirectoryPath();
+  return folder.empty() ? std::string() : folder + "data.json";
+}
 
 bool RequestStageDataManager::SaveData(const std::string& strJson) {
   std::error_code ec;
-  fs::create_directories(GetDirectoryPath(), ec);
   std::string error;
-  if (ec) {
+  if (GetDirectoryPath().empty()) {
+    error = "no data folder";
+  } else if (fs::create_directories(GetDirectoryPath(), ec); ec) {
     error = ec.message();
   } else if (WriteFileAtomically(GetFilePath(), strJson, &error)) {
     return true;

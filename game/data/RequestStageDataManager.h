@@ -41,6 +41,7 @@ class RequestStageDataManager : public MardleLib::Singleton<RequestStageDataMana
 
   bool alreadyLoaded() const { return _alreadyLoaded; }
 
+  // "" when there is no data folder (the cache is then neither read nor written).
   static std::string GetDirectoryPath();  // <persistent data path>/Stage/
   static std::string GetFilePath();       // <persistent data path>/Stage/data.json
 

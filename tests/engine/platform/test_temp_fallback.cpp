@@ -1,0 +1,110 @@
+// When the data folder can't be made, saves go to a folder under the shared
+// temp folder: one that no other user can have planted or can read.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "PlatformTestSupport.h"
+#include "engine/platform/Application.h"
+#include "support/TempDir.h"
+
+namespace zr {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScopedEnv;
+
+class TempFallback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(sharedTemp);
+    std::ofstream(temp.path() / "file") << "not a folder";
+    env.Set("TMPDIR", sharedTemp.string());
+    env.Set("XDG_DATA_HOME", (temp.path() / "file/below").string());
+    Application::ResetForTests();
+    Application::Configure({});
+  }
+  void TearDown() override { Application::ResetForTests(); }
+
+  static bool Private(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+  }
+
+  test::TempDir temp;
+  const fs::path sharedTemp = temp.path() / "tmp";
+  const fs::path usual = sharedTemp / ("ziprail-" + std::to_string(::getuid()));
+  ScopedEnv env;
+};
+
+TEST_F(TempFallback, TheFolderIsMadePrivateAndTheWarningSaysProgressWillNotLast) {
+  test::LogCapture log;  // not a development build
+  const fs::path data = Application::persistentDataPath();
+  EXPECT_EQ(data, usual / "data");
+  EXPECT_TRUE(fs::is_directory(data));
+  EXPECT_TRUE(Private(usual));
+  ASSERT_EQ(log.lines.size(), 1u) << log.Text();
+  EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
+  EXPECT_NE(log.lines[0].second.find("progress is kept there will not last"), std::string::npos) << log.Text();
+  EXPECT_EQ(Application::persistentDataPath(), data.string());
+  EXPECT_EQ(log.lines.size(), 1u) << "said once";
+
+  // A later run finds its own private folder and uses it again.
+  Application::Configure({});
+  EXPECT_EQ(Application::persistentDataPath(), data.string());
+}
+
+TEST_F(TempFallback, APlantedFolderIsNotUsed) {
+  const fs::path victim = temp.path() / "someone-elses";
+  fs::create_directory(victim);
+  struct Case {
+    const char* name;
+    std::function<bool()> plant;  // false: cannot be set up here
+  } cases[] = {
+      {"a link to another folder", [&] { fs::create_directory_symlink(victim, usual); return true; }},
+      {"a folder others can enter",
+       [&] {
+         fs::create_directory(usual);
+         fs::permissions(usual, fs::perms::all);
+         return true;
+       }},
+      {"a private folder of another user",
+       [&] {
+         if (::geteuid() != 0) return false;  // only root can give a folder away
+         fs::create_directory(usual);
+         fs::permissions(usual, fs::perms::owner_all);
+         return ::chown(usual.c_str(), 65534, 65534) == 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(sharedTemp);
+    fs::create_directory(sharedTemp);
+    if (!c.plant()) continue;
+    Application::Configure({});
+    const fs::path data = Application::persistentDataPath();
+    ASSERT_FALSE(data.empty());
+    EXPECT_NE(data.parent_path(), usual);
+    EXPECT_TRUE(Private(data.parent_path())) << data;
+    EXPECT_EQ(data.parent_path().parent_path(), sharedTemp) << data;
+    EXPECT_TRUE(fs::is_empty(victim));
+  }
+}
+
+TEST_F(TempFallback, WithNoUsableTempFolderThereIsNoPathAndTheWarningSaysSo) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can write into any folder";
+  fs::permissions(sharedTemp, fs::perms::owner_read | fs::perms::owner_exec);
+  test::LogCapture log;
+  EXPECT_EQ(Application::persistentDataPath(), "");
+  ASSERT_EQ(log.lines.size(), 1u) << log.Text();
+  EXPECT_NE(log.lines[0].second.find("only in memory and will not last"), std::string::npos) << log.Text();
+  fs::permissions(sharedTemp, fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace zr

@@ -105,6 +105,10 @@ int main(int argc, char** argv) {
     if (!script) return Fail(error);
   }
 
+  // Now rather than on first use: a second instance on the same data folder,
+  // or a damaged store, is said before the game starts.
+  zr::PlayerPrefs::Open();
+
   zr::Random::InitState(options.seed.value_or(ziprail::kDefaultSeed));
   if (!zr::Resources::UseDefaultRoot(argv[0])) return Fail("can't find the game's resources folder");
 

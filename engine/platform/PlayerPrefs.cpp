@@ -563,7 +563,8 @@ auto WithStore(Action action) {
   std::lock_guard lock(shared.mutex);
   if (!shared.store) {
     shared.store = std::make_unique<PrefsStore>();
-    shared.store->Open(Application::persistentDataPath() + "/prefs.sqlite3");
+    const std::string folder = Application::persistentDataPath();
+    shared.store->Open(folder.empty() ? folder : folder + "/prefs.sqlite3");  // "": in memory
   }
   return action(*shared.store);
 }
@@ -602,6 +603,10 @@ void PlayerPrefs::DeleteAll() {
 }
 bool PlayerPrefs::Save() {
   return WithStore([](PrefsStore& s) { return s.Save(); });
+}
+
+bool PlayerPrefs::Open() {
+  return WithStore([](PrefsStore& s) { return !s.inMemory(); });
 }
 
 void PlayerPrefs::UseStoreForTests(const std::string& path) {

@@ -92,6 +92,11 @@ class PlayerPrefs {
   static void DeleteAll();
   static bool Save();
 
+  // Opens the default store now instead of on first use, so that a problem
+  // with it (another instance on the same folder, a damaged file) is said at
+  // start. False when it runs in memory.
+  static bool Open();
+
   // Opens the store at `path` now (closing the current one).
   static void UseStoreForTests(const std::string& path);
   // Commits and closes; the next call opens the default store again.

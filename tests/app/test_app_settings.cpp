@@ -1,11 +1,10 @@
 // The app's settings carry no secret of their own: keys come from outside.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "AppRun.h"
 #include "app/AppSettings.h"
@@ -28,21 +27,32 @@ TEST(AppSettings, TheExecutableHoldsNoTextShapedLikeAnApiKey) {
   const auto exe = test::Executable();
   ASSERT_TRUE(std::filesystem::exists(exe)) << exe;
   std::ifstream in(exe, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto keyChar = [](unsigned char c) { return std::isupper(c) || std::isdigit(c); };
-  for (size_t i = 0; i < bytes.size();) {
-    size_t end = i;
-    bool letter = false, digit = false;
-    while (end < bytes.size() && keyChar(static_cast<unsigned char>(bytes[end]))) {
-      letter = letter || std::isupper(static_cast<unsigned char>(bytes[end]));
-      digit = digit || std::isdigit(static_cast<unsigned char>(bytes[end]));
-      ++end;
+  std::string bytes(std::filesystem::file_size(exe), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(in) << "can't read " << exe;
+  enum : unsigned char { kOther, kUpper, kDigit, kLower };
+  unsigned char kind[256] = {};
+  for (int c = 'A'; c <= 'Z'; ++c) kind[c] = kUpper;
+  for (int c = '0'; c <= '9'; ++c) kind[c] = kDigit;
+  for (int c = 'a'; c <= 'z'; ++c) kind[c] = kLower;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  std::vector<std::string> found;
+  for (size_t i = 0; i < size;) {
+    if (kind[data[i]] != kUpper && kind[data[i]] != kDigit) {
+      ++i;
+      continue;
     }
-    const bool alone = (i == 0 || !std::isalnum(static_cast<unsigned char>(bytes[i - 1]))) &&
-                       (end == bytes.size() || !std::isalnum(static_cast<unsigned char>(bytes[end])));
-    EXPECT_FALSE(end - i == 32 && letter && digit && alone) << "at byte " << i << ": " << bytes.substr(i, 32);
-    i = end > i ? end : i + 1;
+    size_t end = i;
+    unsigned seen = 0;
+    while (end < size && (kind[data[end]] == kUpper || kind[data[end]] == kDigit))
+      seen |= 1u << kind[data[end++]];
+    if (end - i == 32 && seen == ((1u << kUpper) | (1u << kDigit)) &&
+        (i == 0 || kind[data[i - 1]] != kLower) && (end == size || kind[data[end]] != kLower))
+      found.push_back(bytes.substr(i, 32));
+    i = end;
   }
+  EXPECT_TRUE(found.empty()) << found.size() << " key-shaped texts, the first: " << found.front();
 }
 
 }  // namespace

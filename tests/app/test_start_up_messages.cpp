@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "AppRun.h"
+#include "engine/platform/PlayerPrefs.h"
 
 namespace ziprail {
 namespace {
@@ -50,6 +51,21 @@ TEST_F(AppRun, ABrokenSceneFileIsNotReportedAsAMissingScene) {
   Outcome missing = Start("--headless --frames 3 --scene Nowhere", environment);
   EXPECT_EQ(missing.status, 2);
   EXPECT_THAT(missing.err, HasSubstr("there is no scene named 'Nowhere'"));
+}
+
+TEST_F(AppRun, ASecondInstanceOnTheSameDataFolderSaysSoAtStart) {
+  // This test holds the store, as a first instance of the game would.
+  zr::PrefsStore first;
+  ASSERT_TRUE(first.Open((dir.path() / "data" / "prefs.sqlite3").string()));
+  Outcome second = Start("--headless --frames 2");
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_THAT(second.err, HasSubstr("another running copy of the game is using the store '" +
+                                    (dir.path() / "data" / "prefs.sqlite3").string() + "'"));
+  first.Close();
+
+  Outcome alone = Start("--headless --frames 2");
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(alone.err, "");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "app/GameTimeLimit.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Trace.h"
+#include "engine/log/Trace.h"
 
 namespace ziprail {
 namespace {

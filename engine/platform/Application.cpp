@@ -11,7 +11,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace fs = std::filesystem;
 

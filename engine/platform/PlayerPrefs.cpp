@@ -15,7 +15,7 @@
 #include <system_error>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace fs = std::filesystem;
 

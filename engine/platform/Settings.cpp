@@ -15,7 +15,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AppRun.h"
+#include "support/AppRun.h"
 #include "app/AppSettings.h"
 #include "engine/platform/Settings.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AppRun.h"
+#include "support/AppRun.h"
 #include "app/AppOptions.h"
 #include "app/InputScript.h"
 #include "app/ScreenshotSchedule.h"

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AppRun.h"
+#include "support/AppRun.h"
 
 namespace ziprail {
 namespace {

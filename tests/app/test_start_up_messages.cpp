@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "AppRun.h"
+#include "support/AppRun.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace ziprail {

@@ -8,7 +8,7 @@
 
 #include "engine/platform/Http.h"
 #include "support/TempDir.h"
-#include "test_http_server.h"
+#include "support/LoopbackServer.h"
 
 namespace zr {
 namespace {

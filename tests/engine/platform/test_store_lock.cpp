@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "PlatformTestSupport.h"
+#include "support/ScopedEnv.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "support/TempDir.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "PlatformTestSupport.h"
+#include "support/ScopedEnv.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "support/TempDir.h"
 

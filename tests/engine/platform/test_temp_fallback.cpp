@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "PlatformTestSupport.h"
+#include "support/ScopedEnv.h"
 #include "engine/platform/Application.h"
 #include "support/TempDir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "DataTestSupport.h"
+#include "support/StoreFixture.h"
 #include "game/data/PlayerPrefKeys.h"
 #include "game/data/UserDataHelper.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/test_http_server.h"
+#include "support/LoopbackServer.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/RequestConfigDataManager.h"
 #include "game/data/RequestDataManager.h"

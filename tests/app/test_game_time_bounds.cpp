@@ -60,8 +60,9 @@ TEST(GameTimeBounds, TimesBeyondADayAreRefusedWhereverTheyAreGiven) {
 
 TEST_F(AppRun, AScriptEventFarInTheFutureEndsTheRunAtOnceWithAMessage) {
   auto script = Write("far.json", R"([{"t": 1e300, "press": "UiDemo/Button"}])");
-  Outcome r = Start("--headless --script '" + script.string() + "'");
-  EXPECT_EQ(r.status, 2);
+  // A run that accepted the time would never end; `timeout` stops it (status 124).
+  Outcome r = Start("--headless --script '" + script.string() + "'", "timeout 60");
+  EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_THAT(r.err, HasSubstr("far.json': entry 0 needs \"t\""));
 }
 

@@ -279,7 +279,7 @@ TEST_F(RequestTest, AServerThatNeverAnswersFailsAfterFiveSecondsAndItsLateAnswer
   }
   EXPECT_EQ(o.failures, 1);
   EXPECT_EQ(o.successes, 0);
-  // A time-out is no "Request Error" (test_download_messages.cpp checks what it says).
+  // A time-out is no "Request Error" (test_data_server_access.cpp checks what it says).
   EXPECT_EQ(log.Text().find("Request Error"), std::string::npos) << log.Text();
   EXPECT_EQ(ConfigManager::I().GetTestName(), ConfigManager::DefaultValue::TestName);
   EXPECT_FALSE(RequestConfigDataManager::I().alreadyLoaded());

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/AppRun.h"
 #include "app/AppSettings.h"
 #include "engine/platform/Settings.h"
+#include "support/AppRun.h"
 
 namespace ziprail {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/AppRun.h"
 #include "app/AppOptions.h"
 #include "app/InputScript.h"
 #include "app/ScreenshotSchedule.h"
+#include "support/AppRun.h"
 
 namespace ziprail {
 namespace {

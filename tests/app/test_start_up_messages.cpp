@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "support/AppRun.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "support/AppRun.h"
 
 namespace ziprail {
 namespace {

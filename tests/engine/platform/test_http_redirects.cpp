@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/platform/Http.h"
-#include "support/TempDir.h"
 #include "support/LoopbackServer.h"
+#include "support/TempDir.h"
 
 namespace zr {
 namespace {

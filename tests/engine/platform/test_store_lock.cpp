@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "support/ScopedEnv.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace zr {

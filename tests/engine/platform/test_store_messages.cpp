@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "support/ScopedEnv.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace zr {

@@ -9,8 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "support/ScopedEnv.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace zr {
@@ -33,7 +34,8 @@ class TempFallback : public ::testing::Test {
 
   static bool Private(const fs::path& p) {
     struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+    return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
   }
 
   test::TempDir temp;
@@ -50,7 +52,8 @@ TEST_F(TempFallback, TheFolderIsMadePrivateAndTheWarningSaysProgressWillNotLast)
   EXPECT_TRUE(Private(usual));
   ASSERT_EQ(log.lines.size(), 1u) << log.Text();
   EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
-  EXPECT_NE(log.lines[0].second.find("progress is kept there will not last"), std::string::npos) << log.Text();
+  EXPECT_NE(log.lines[0].second.find("progress is kept there will not last"), std::string::npos)
+      << log.Text();
   EXPECT_EQ(Application::persistentDataPath(), data.string());
   EXPECT_EQ(log.lines.size(), 1u) << "said once";
 
@@ -66,7 +69,11 @@ TEST_F(TempFallback, APlantedFolderIsNotUsed) {
     const char* name;
     std::function<bool()> plant;  // false: cannot be set up here
   } cases[] = {
-      {"a link to another folder", [&] { fs::create_directory_symlink(victim, usual); return true; }},
+      {"a link to another folder",
+       [&] {
+         fs::create_directory_symlink(victim, usual);
+         return true;
+       }},
       {"a folder others can enter",
        [&] {
          fs::create_directory(usual);
@@ -96,14 +103,25 @@ TEST_F(TempFallback, APlantedFolderIsNotUsed) {
   }
 }
 
-TEST_F(TempFallback, WithNoUsableTempFolderThereIsNoPathAndTheWarningSaysSo) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root can write into any folder";
-  fs::permissions(sharedTemp, fs::perms::owner_read | fs::perms::owner_exec);
+TEST_F(TempFallback, WithNoUsableTempFolderTheStoreIsKeptInMemoryAndTheWarningsSaySo) {
+  // No one, root included, can make a folder in /proc.
+  if (!fs::is_directory("/proc/self")) GTEST_SKIP() << "no /proc";
+  env.Set("TMPDIR", "/proc/self");
+  Application::Configure({});
   test::LogCapture log;
   EXPECT_EQ(Application::persistentDataPath(), "");
   ASSERT_EQ(log.lines.size(), 1u) << log.Text();
+  EXPECT_EQ(log.lines[0].first, LogLevel::Warning);
   EXPECT_NE(log.lines[0].second.find("only in memory and will not last"), std::string::npos) << log.Text();
-  fs::permissions(sharedTemp, fs::perms::owner_all);
+
+  // The game's store runs in memory then, and says so too.
+  EXPECT_FALSE(PlayerPrefs::Open());
+  PlayerPrefs::SetInt("has_coin", 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("has_coin"), 3);
+  PlayerPrefs::Close();
+  ASSERT_EQ(log.lines.size(), 2u) << log.Text();
+  EXPECT_NE(log.lines[1].second.find("keeping values in memory for this session only"), std::string::npos)
+      << log.Text();
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "support/StoreFixture.h"
 #include "game/data/PlayerPrefKeys.h"
 #include "game/data/UserDataHelper.h"
+#include "support/StoreFixture.h"
 
 namespace {
 

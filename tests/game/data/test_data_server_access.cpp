@@ -7,12 +7,12 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
-#include "support/LoopbackServer.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/RequestConfigDataManager.h"
 #include "game/data/RequestDataManager.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace App::Core::Manager {

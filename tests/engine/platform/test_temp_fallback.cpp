@@ -30,7 +30,10 @@ class TempFallback : public ::testing::Test {
     Application::ResetForTests();
     Application::Configure({});
   }
-  void TearDown() override { Application::ResetForTests(); }
+  void TearDown() override {
+    PlayerPrefs::Close();  // a test that stopped early may have left the game's store open
+    Application::ResetForTests();
+  }
 
   static bool Private(const fs::path& p) {
     struct stat st {};

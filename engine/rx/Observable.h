@@ -239,4 +239,11 @@ class Observable {
   std::shared_ptr<const SubscribeFn> _subscribe;
 };
 
+// The stream types most of the tree uses are compiled once, in Observable.cpp, instead of in every
+// file that subscribes to one.
+extern template class Observable<Unit>;
+extern template class Observable<bool>;
+extern template class Observable<int>;
+extern template class Observable<float>;
+
 }  // namespace zr

@@ -93,4 +93,10 @@ class Subject {
   std::shared_ptr<Core> _core;
 };
 
+// Compiled once, in Subject.cpp (see Observable.h).
+extern template class Subject<Unit>;
+extern template class Subject<bool>;
+extern template class Subject<int>;
+extern template class Subject<float>;
+
 }  // namespace zr

@@ -3,6 +3,16 @@
 #include <algorithm>
 #include <limits>
 
+template class zr::ReactiveProperty<App::Core::Const::kCoinDrawStatus>;
+template class zr::ReactiveProperty<App::Game::Const::kLocation>;
+template class zr::ReactiveProperty<App::Game::Const::kFloorType>;
+template class zr::ReactiveProperty<App::Game::Const::kGoalType>;
+template class zr::ReactiveProperty<App::Game::Const::kHandleType>;
+template class zr::ReactiveProperty<App::Game::Const::kFlagType>;
+template class zr::ReactiveProperty<App::Game::Const::kGoalParticleType>;
+template class zr::ReactiveProperty<App::Game::Const::kHandleSpeed>;
+template class zr::ReactiveProperty<App::Game::Const::kCameraPosition>;
+
 namespace App::Core::Manager {
 
 PlayingDataManager::PlayingDataManager() = default;

@@ -14,6 +14,17 @@
 #include "game/ingame/const/GameKinds.h"
 #include "game/util/Singleton.h"
 
+// The look values' property types are compiled once, in PlayingDataManager.cpp.
+extern template class zr::ReactiveProperty<App::Core::Const::kCoinDrawStatus>;
+extern template class zr::ReactiveProperty<App::Game::Const::kLocation>;
+extern template class zr::ReactiveProperty<App::Game::Const::kFloorType>;
+extern template class zr::ReactiveProperty<App::Game::Const::kGoalType>;
+extern template class zr::ReactiveProperty<App::Game::Const::kHandleType>;
+extern template class zr::ReactiveProperty<App::Game::Const::kFlagType>;
+extern template class zr::ReactiveProperty<App::Game::Const::kGoalParticleType>;
+extern template class zr::ReactiveProperty<App::Game::Const::kHandleSpeed>;
+extern template class zr::ReactiveProperty<App::Game::Const::kCameraPosition>;
+
 namespace MardleLib {
 
 // The stage number and first-launch flag every game of this kind keeps.

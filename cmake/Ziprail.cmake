@@ -32,6 +32,9 @@ function(zr_test_folder dir)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} ziprail_test_support GTest::gtest GTest::gmock ziprail_warnings)
+  # gtest.h alone takes longer to compile than most test files: it is compiled once, with the
+  # test support library, and every test executable reuses that.
+  target_precompile_headers(${target} REUSE_FROM ziprail_test_support)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "ZIPRAIL_RESOURCES=${PROJECT_SOURCE_DIR}/resources"

@@ -2,6 +2,13 @@
 
 add_library(ziprail_warnings INTERFACE)
 target_compile_options(ziprail_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# The debug and clang presets (the ones the test command builds) turn warnings into errors, so a
+# warning cannot land unnoticed; the other presets keep them warnings (a newer compiler's new
+# warning should not stop a release or a fuzzing run).
+option(ZIPRAIL_WERROR "Treat compiler warnings as errors" OFF)
+if(ZIPRAIL_WERROR)
+  target_compile_options(ziprail_warnings INTERFACE -Werror)
+endif()
 
 # zr_engine_module(NAME DEPS dep...) builds engine/NAME/*.cpp into the static
 # library engine_NAME. Sources are globbed so adding a file never needs a CMake edit.

@@ -70,7 +70,7 @@ void RegisterAnimatableProperties() {
 }  // namespace
 
 void RegisterEngineComponents([[maybe_unused]] ComponentRegistry& registry) {
-  // Engine modules add their component types here as they arrive.
+  // Every engine module with component types registers them here.
   RegisterPhysicsComponents(registry);
   RegisterAudioComponents(registry);
   RegisterAnimationComponents(registry);

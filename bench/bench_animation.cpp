@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/animation/AnimatorController.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/animation/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"

@@ -1,6 +1,7 @@
 #include "engine/EngineComponents.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/animation/AnimatableProperties.h"
 #include "engine/animation/AnimationComponents.h"
@@ -23,10 +24,16 @@ namespace {
 // "color.r", "color.g", "color.b", "color.a" of a graphic.
 template <class G>
 void AddColorChannels(AnimatableProperties& p) {
-  p.Add<G>("color.r", [](G& g) { return g.color().r; }, [](G& g, float v) { Color c = g.color(); c.r = v; g.SetColor(c); });
-  p.Add<G>("color.g", [](G& g) { return g.color().g; }, [](G& g, float v) { Color c = g.color(); c.g = v; g.SetColor(c); });
-  p.Add<G>("color.b", [](G& g) { return g.color().b; }, [](G& g, float v) { Color c = g.color(); c.b = v; g.SetColor(c); });
-  p.Add<G>("color.a", [](G& g) { return g.color().a; }, [](G& g, float v) { Color c = g.color(); c.a = v; g.SetColor(c); });
+  const std::pair<const char*, float Color::*> channels[] = {
+      {"color.r", &Color::r}, {"color.g", &Color::g}, {"color.b", &Color::b}, {"color.a", &Color::a}};
+  for (auto [name, channel] : channels)
+    p.Add<G>(
+        name, [channel](G& g) { return g.color().*channel; },
+        [channel](G& g, float v) {
+          Color c = g.color();
+          c.*channel = v;
+          g.SetColor(c);
+        });
 }
 
 // "material.<float>" of a renderer: the renderer's own material copy, so
@@ -49,21 +56,32 @@ void RegisterAnimatableProperties() {
   AddColorChannels<Image>(p);
   AddColorChannels<RawImage>(p);
   AddColorChannels<Text>(p);
-  p.Add<Image>("fillAmount", [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); });
-  p.Add<CanvasGroup>("alpha", [](CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, float v) { g.SetAlpha(v); });
+  p.Add<Image>(
+      "fillAmount", [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); });
+  p.Add<CanvasGroup>(
+      "alpha", [](CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, float v) { g.SetAlpha(v); });
   p.Add<RectTransform>(
       "anchoredPosition.x", [](RectTransform& r) { return r.anchoredPosition().x; },
-      [](RectTransform& r, float v) { r.SetAnchoredPosition({v, r.anchoredPosition().y}); });
+      [](RectTransform& r, float v) {
+        r.SetAnchoredPosition({v, r.anchoredPosition().y});
+      });
   p.Add<RectTransform>(
       "anchoredPosition.y", [](RectTransform& r) { return r.anchoredPosition().y; },
-      [](RectTransform& r, float v) { r.SetAnchoredPosition({r.anchoredPosition().x, v}); });
+      [](RectTransform& r, float v) {
+        r.SetAnchoredPosition({r.anchoredPosition().x, v});
+      });
   p.Add<RectTransform>(
       "sizeDelta.x", [](RectTransform& r) { return r.sizeDelta().x; },
-      [](RectTransform& r, float v) { r.SetSizeDelta({v, r.sizeDelta().y}); });
+      [](RectTransform& r, float v) {
+        r.SetSizeDelta({v, r.sizeDelta().y});
+      });
   p.Add<RectTransform>(
       "sizeDelta.y", [](RectTransform& r) { return r.sizeDelta().y; },
-      [](RectTransform& r, float v) { r.SetSizeDelta({r.sizeDelta().x, v}); });
-  p.Add<Light>("intensity", [](Light& l) { return l.intensity(); }, [](Light& l, float v) { l.SetIntensity(v); });
+      [](RectTransform& r, float v) {
+        r.SetSizeDelta({r.sizeDelta().x, v});
+      });
+  p.Add<Light>(
+      "intensity", [](Light& l) { return l.intensity(); }, [](Light& l, float v) { l.SetIntensity(v); });
   p.AddFamily<MeshRenderer>("material.", MaterialFloat<MeshRenderer>);
 }
 

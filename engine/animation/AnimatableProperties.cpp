@@ -20,7 +20,8 @@ PropertyAccessor AnimatableProperties::FindProperty(const TypeEntry& type, std::
   return {};
 }
 
-bool AnimatableProperties::Knows(std::string_view component, std::string_view property, std::string* why) const {
+bool AnimatableProperties::Knows(std::string_view component, std::string_view property,
+                                 std::string* why) const {
   const TypeEntry* type = FindType(component);
   if (!type) {
     if (why) *why = "no animatable properties for component type \"" + std::string(component) + "\"";

@@ -90,8 +90,9 @@ class AnimatableProperties {
   template <class T>
   static PropertyAccessor Erase(PropertyOf<T> typed) {
     // The bound component was found as a T (TypeEntry::find), so the casts hold.
-    return PropertyAccessor{[get = std::move(typed.get)](Component& c) { return get(static_cast<T&>(c)); },
-                            [set = std::move(typed.set)](Component& c, float v) { set(static_cast<T&>(c), v); }};
+    return PropertyAccessor{
+        [get = std::move(typed.get)](Component& c) { return get(static_cast<T&>(c)); },
+        [set = std::move(typed.set)](Component& c, float v) { set(static_cast<T&>(c), v); }};
   }
 
   template <class T>

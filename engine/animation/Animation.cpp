@@ -79,8 +79,9 @@ void Animation::SetTime(float seconds) {
 
 void Animation::WriteAt(double time) {
   const WrapMode mode = EffectiveWrap();
-  const ClipWrap wrap = mode == WrapMode::Loop ? ClipWrap::Loop : mode == WrapMode::PingPong ? ClipWrap::PingPong
-                                                                                            : ClipWrap::Once;
+  const ClipWrap wrap = mode == WrapMode::Loop       ? ClipWrap::Loop
+                        : mode == WrapMode::PingPong ? ClipWrap::PingPong
+                                                     : ClipWrap::Once;
   _values = _pose.defaults();
   PoseBinding::Sample(_binding, WrapClipTime(time, _clip->length, wrap), _values);
   _pose.Apply(_values, _binding);
@@ -89,8 +90,9 @@ void Animation::WriteAt(double time) {
 void Animation::Evaluate(float deltaTime) {
   if (!_playing || !_clip || !isActiveAndEnabled() || !std::isfinite(deltaTime)) return;
   const WrapMode mode = EffectiveWrap();
-  const ClipWrap wrap = mode == WrapMode::Loop ? ClipWrap::Loop : mode == WrapMode::PingPong ? ClipWrap::PingPong
-                                                                                            : ClipWrap::Once;
+  const ClipWrap wrap = mode == WrapMode::Loop       ? ClipWrap::Loop
+                        : mode == WrapMode::PingPong ? ClipWrap::PingPong
+                                                     : ClipWrap::Once;
   const double from = _time;
   double to = _time + static_cast<double>(std::max(0.f, deltaTime)) * _speed;
   const double length = _clip->length;

@@ -23,18 +23,23 @@ enum class FileChannel { Position, Rotation, Euler, Scale, Property };
 
 const char* ChannelName(FileChannel c) {
   switch (c) {
-    case FileChannel::Position: return "Position";
-    case FileChannel::Rotation: return "Rotation";
-    case FileChannel::Euler: return "Euler";
-    case FileChannel::Scale: return "Scale";
-    case FileChannel::Property: return "property";
+    case FileChannel::Position:
+      return "Position";
+    case FileChannel::Rotation:
+      return "Rotation";
+    case FileChannel::Euler:
+      return "Euler";
+    case FileChannel::Scale:
+      return "Scale";
+    case FileChannel::Property:
+      return "property";
   }
   return "?";
 }
 
 // What one key holds after its time, for messages.
 std::string KeyShape(FileChannel c, bool cubic) {
-  const char* v = c == FileChannel::Rotation ? "x, y, z, w"
+  const char* v = c == FileChannel::Rotation   ? "x, y, z, w"
                   : c == FileChannel::Property ? "value"
                   : c == FileChannel::Euler    ? "x, y, z degrees"
                                                : "x, y, z";
@@ -44,18 +49,25 @@ std::string KeyShape(FileChannel c, bool cubic) {
 
 int FileWidth(FileChannel c) {
   switch (c) {
-    case FileChannel::Rotation: return 4;
-    case FileChannel::Property: return 1;
-    default: return 3;
+    case FileChannel::Rotation:
+      return 4;
+    case FileChannel::Property:
+      return 1;
+    default:
+      return 3;
   }
 }
 
-bool ParseInterpolation(const Json& curve, const std::string& pointer, CurveInterpolation& out, JsonErrors& e) {
+bool ParseInterpolation(const Json& curve, const std::string& pointer, CurveInterpolation& out,
+                        JsonErrors& e) {
   std::string name = "Linear";
   if (!animation_detail::ReadString(curve, "interpolation", pointer, name, e)) return false;
-  if (name == "Step") out = CurveInterpolation::Step;
-  else if (name == "Linear") out = CurveInterpolation::Linear;
-  else if (name == "CubicSpline") out = CurveInterpolation::CubicSpline;
+  if (name == "Step")
+    out = CurveInterpolation::Step;
+  else if (name == "Linear")
+    out = CurveInterpolation::Linear;
+  else if (name == "CubicSpline")
+    out = CurveInterpolation::CubicSpline;
   else
     return e.Fail(Child(pointer, "interpolation"),
                   "unknown interpolation \"" + name + "\" (Step, Linear or CubicSpline)");
@@ -75,10 +87,14 @@ bool ParseChannel(const Json& curve, const std::string& pointer, FileChannel& ou
   }
   std::string name;
   if (!animation_detail::ReadString(curve, "channel", pointer, name, e)) return false;
-  if (name == "Position") out = FileChannel::Position;
-  else if (name == "Rotation") out = FileChannel::Rotation;
-  else if (name == "Euler") out = FileChannel::Euler;
-  else if (name == "Scale") out = FileChannel::Scale;
+  if (name == "Position")
+    out = FileChannel::Position;
+  else if (name == "Rotation")
+    out = FileChannel::Rotation;
+  else if (name == "Euler")
+    out = FileChannel::Euler;
+  else if (name == "Scale")
+    out = FileChannel::Scale;
   else
     return e.Fail(Child(pointer, "channel"),
                   "unknown channel \"" + name + "\" (Position, Rotation, Euler or Scale)");
@@ -86,14 +102,16 @@ bool ParseChannel(const Json& curve, const std::string& pointer, FileChannel& ou
 }
 
 // Reads "keys" into `keys` (times and values as the clip stores them).
-bool ParseKeys(const Json& curve, const std::string& pointer, FileChannel channel, CurveKeys& keys, JsonErrors& e) {
+bool ParseKeys(const Json& curve, const std::string& pointer, FileChannel channel, CurveKeys& keys,
+               JsonErrors& e) {
   const std::string keysPointer = Child(pointer, "keys");
   auto it = curve.find("keys");
   if (it == curve.end()) return e.Fail(pointer, "a curve needs \"keys\"");
   if (!it->is_array() || it->empty()) return e.Fail(keysPointer, "wants a list of one key or more");
   const bool cubic = keys.interpolation == CurveInterpolation::CubicSpline;
   if (cubic && channel == FileChannel::Euler)
-    return e.Fail(Child(pointer, "interpolation"), "Euler keys take Step or Linear; use Rotation for CubicSpline");
+    return e.Fail(Child(pointer, "interpolation"),
+                  "Euler keys take Step or Linear; use Rotation for CubicSpline");
 
   const int fileWidth = FileWidth(channel);
   const size_t numbers = 1 + static_cast<size_t>(fileWidth) * (cubic ? 3 : 1);
@@ -105,8 +123,8 @@ bool ParseKeys(const Json& curve, const std::string& pointer, FileChannel channe
     const Json& key = (*it)[k];
     const std::string keyPointer = Child(keysPointer, k);
     if (!key.is_array() || key.size() != numbers)
-      return e.Fail(keyPointer, std::string("a ") + ChannelName(channel) + " key is " + KeyShape(channel, cubic) +
-                                    ", " + std::to_string(numbers) + " numbers" +
+      return e.Fail(keyPointer, std::string("a ") + ChannelName(channel) + " key is " +
+                                    KeyShape(channel, cubic) + ", " + std::to_string(numbers) + " numbers" +
                                     (key.is_array() ? ", not " + std::to_string(key.size()) : ""));
     float v[13];
     for (size_t i = 0; i < numbers; ++i)
@@ -115,7 +133,7 @@ bool ParseKeys(const Json& curve, const std::string& pointer, FileChannel channe
     if (time < 0) return e.Fail(Child(keyPointer, 0), "key times start at 0");
     if (!keys.times.empty() && !(time > keys.times.back()))
       return e.Fail(Child(keyPointer, 0), "key times must rise: " + std::to_string(time) + " is not after " +
-                                             std::to_string(keys.times.back()));
+                                              std::to_string(keys.times.back()));
     keys.times.push_back(time);
 
     if (channel == FileChannel::Euler) {
@@ -128,8 +146,8 @@ bool ParseKeys(const Json& curve, const std::string& pointer, FileChannel channe
       float* group = v + 1 + g * fileWidth;
       const bool isValue = !cubic || g == 1;
       if (channel == FileChannel::Rotation && isValue) {
-        const float len = std::sqrt(group[0] * group[0] + group[1] * group[1] + group[2] * group[2] +
-                                    group[3] * group[3]);
+        const float len =
+            std::sqrt(group[0] * group[0] + group[1] * group[1] + group[2] * group[2] + group[3] * group[3]);
         if (len < 1e-6f) return e.Fail(keyPointer, "a rotation key needs a non-zero quaternion");
         for (int c = 0; c < 4; ++c) group[c] /= len;
       }
@@ -170,7 +188,8 @@ ClipPtr Parse(std::string_view text, const std::string& defaultName, JsonErrors&
     return nullptr;
   }
   if (!animation_detail::RequireObject(root, "", e)) return nullptr;
-  if (!animation_detail::CheckKeys(root, {"name", "length", "loop", "curves", "events"}, "", e)) return nullptr;
+  if (!animation_detail::CheckKeys(root, {"name", "length", "loop", "curves", "events"}, "", e))
+    return nullptr;
 
   auto clip = std::make_shared<AnimationClip>();
   clip->name = defaultName;
@@ -195,8 +214,8 @@ ClipPtr Parse(std::string_view text, const std::string& defaultName, JsonErrors&
       const Json& j = (*it)[i];
       const std::string p = Child("/curves", i);
       if (!animation_detail::RequireObject(j, p, e) ||
-          !animation_detail::CheckKeys(j, {"path", "channel", "component", "property", "interpolation", "keys"}, p,
-                                       e))
+          !animation_detail::CheckKeys(
+              j, {"path", "channel", "component", "property", "interpolation", "keys"}, p, e))
         return nullptr;
       FileChannel channel = FileChannel::Position;
       CurveKeys keys;
@@ -213,7 +232,7 @@ ClipPtr Parse(std::string_view text, const std::string& defaultName, JsonErrors&
       if (!ParseKeys(j, p, channel, keys, e)) return nullptr;
       lastTime = std::max(lastTime, keys.times.back());
 
-      const std::string target = channel == FileChannel::Property ? component
+      const std::string target = channel == FileChannel::Property   ? component
                                  : channel == FileChannel::Position ? "Position"
                                  : channel == FileChannel::Scale    ? "Scale"
                                                                     : "Rotation";
@@ -223,7 +242,8 @@ ClipPtr Parse(std::string_view text, const std::string& defaultName, JsonErrors&
         return nullptr;
       }
       if (channel == FileChannel::Property) {
-        clip->properties.push_back({std::move(path), std::move(component), std::move(property), std::move(keys)});
+        clip->properties.push_back(
+            {std::move(path), std::move(component), std::move(property), std::move(keys)});
       } else {
         TransformChannel tc = channel == FileChannel::Position ? TransformChannel::Position
                               : channel == FileChannel::Scale  ? TransformChannel::Scale
@@ -262,7 +282,9 @@ struct CachedClip {
 struct ClipFileCache {
   std::map<std::string, CachedClip, std::less<>> clips;
 };
-std::map<std::string, CachedClip, std::less<>>& Cache() { return StateContext::Current().Get<ClipFileCache>().clips; }
+std::map<std::string, CachedClip, std::less<>>& Cache() {
+  return StateContext::Current().Get<ClipFileCache>().clips;
+}
 
 std::string CheckKeys(const CurveKeys& keys, int wantWidth) {
   if (keys.width != wantWidth)
@@ -272,8 +294,10 @@ std::string CheckKeys(const CurveKeys& keys, int wantWidth) {
     return std::to_string(keys.values.size()) + " values for " + std::to_string(keys.times.size()) +
            " keys of " + std::to_string(KeyStride(keys)) + " floats";
   for (size_t i = 0; i < keys.times.size(); ++i) {
-    if (!std::isfinite(keys.times[i]) || keys.times[i] < 0) return "key " + std::to_string(i) + ": a bad time";
-    if (i > 0 && !(keys.times[i] > keys.times[i - 1])) return "key " + std::to_string(i) + ": times must rise";
+    if (!std::isfinite(keys.times[i]) || keys.times[i] < 0)
+      return "key " + std::to_string(i) + ": a bad time";
+    if (i > 0 && !(keys.times[i] > keys.times[i - 1]))
+      return "key " + std::to_string(i) + ": times must rise";
   }
   for (float v : keys.values)
     if (!std::isfinite(v)) return "a value that is not a finite number";

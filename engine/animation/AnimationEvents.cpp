@@ -34,7 +34,8 @@ bool AnimationEventMethods::Has(std::string_view function) const {
   return false;
 }
 
-int AnimationEventMethods::Dispatch(SceneObject& object, const AnimationEvent& event, std::string_view clipName) {
+int AnimationEventMethods::Dispatch(SceneObject& object, const AnimationEvent& event,
+                                    std::string_view clipName) {
   // A handler may add or destroy components: walk a snapshot, by reference.
   std::vector<Ref<Component>> components;
   components.reserve(object.components().size());
@@ -51,7 +52,8 @@ int AnimationEventMethods::Dispatch(SceneObject& object, const AnimationEvent& e
       if (call(*c, event)) ++answered;
     }
   }
-  if (answered == 0 && StateContext::Current().Get<UnansweredEvents>().functions.insert(event.function).second) {
+  if (answered == 0 &&
+      StateContext::Current().Get<UnansweredEvents>().functions.insert(event.function).second) {
     std::string where = clipName.empty() ? std::string() : " of clip \"" + std::string(clipName) + "\"";
     Log::Warning("Animation event \"" + event.function + "\"" + where + " on \"" + object.name() +
                  "\": no component there registered this function (further ones are not logged)");

@@ -32,7 +32,7 @@ class AnimationEventMethods {
   // component type or an interface components implement. Registering the
   // same type and function again replaces the call.
   template <class T, class F>
-    requires std::is_invocable_v<F&, T&, const AnimationEvent&>
+  requires std::is_invocable_v<F&, T&, const AnimationEvent&>
   void Register(std::string function, F call) {
     Add(std::move(function), TypeLabel<T>(), &kTypeKey<T>,
         [call = std::move(call)](Component& c, const AnimationEvent& e) mutable {
@@ -48,11 +48,13 @@ class AnimationEventMethods {
   }
   template <class T>
   void Register(std::string function, void (T::*method)(int)) {
-    Register<T>(std::move(function), [method](T& t, const AnimationEvent& e) { (t.*method)(e.intParameter); });
+    Register<T>(std::move(function),
+                [method](T& t, const AnimationEvent& e) { (t.*method)(e.intParameter); });
   }
   template <class T>
   void Register(std::string function, void (T::*method)(float)) {
-    Register<T>(std::move(function), [method](T& t, const AnimationEvent& e) { (t.*method)(e.floatParameter); });
+    Register<T>(std::move(function),
+                [method](T& t, const AnimationEvent& e) { (t.*method)(e.floatParameter); });
   }
   template <class T>
   void Register(std::string function, void (T::*method)(const std::string&)) {

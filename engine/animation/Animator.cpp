@@ -65,9 +65,7 @@ void Animator::Awake() {
   }
 }
 
-void Animator::OnEnable() {
-  animation_detail::AddAnimator(this);
-}
+void Animator::OnEnable() { animation_detail::AddAnimator(this); }
 
 void Animator::OnDisable() {
   animation_detail::RemoveAnimator(this);
@@ -374,12 +372,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     const float number = type == PT::Int ? static_cast<float>(v.i) : v.f;
     bool holds = false;
     switch (c.mode) {
-      case M::If: holds = v.b; break;
-      case M::IfNot: holds = !v.b; break;
-      case M::Greater: holds = number > c.threshold; break;
-      case M::Less: holds = number < c.threshold; break;
-      case M::Equals: holds = v.i == static_cast<int>(c.threshold); break;
-      case M::NotEqual: holds = v.i != static_cast<int>(c.threshold); break;
+      case M::If:
+        holds = v.b;
+        break;
+      case M::IfNot:
+        holds = !v.b;
+        break;
+      case M::Greater:
+        holds = number > c.threshold;
+        break;
+      case M::Less:
+        holds = number < c.threshold;
+        break;
+      case M::Equals:
+        holds = v.i == static_cast<int>(c.threshold);
+        break;
+      case M::NotEqual:
+        holds = v.i != static_cast<int>(c.threshold);
+        break;
     }
     if (!holds) return false;
   }
@@ -452,8 +462,8 @@ void Animator::WritePose() {
     if (!play.binding.clip) return;
     const float length = play.binding.clip->length;
     const double t = play.time + static_cast<double>(CycleOffset(play.state)) * length;
-    PoseBinding::Sample(play.binding, WrapClipTime(t, length, StateLoops(play) ? ClipWrap::Loop : ClipWrap::Once),
-                        into);
+    PoseBinding::Sample(play.binding,
+                        WrapClipTime(t, length, StateLoops(play) ? ClipWrap::Loop : ClipWrap::Once), into);
   };
   sample(_current, _values);
   if (_next.state >= 0) {
@@ -512,7 +522,9 @@ void Animator::Evaluate(float deltaTime) {
 
 // ------------------------------------------------------------ IK
 
-void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) { _goals[Index(goal)].position = position; }
+void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) {
+  _goals[Index(goal)].position = position;
+}
 void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
   _goals[Index(goal)].rotation = rotation.normalized();
 }
@@ -526,8 +538,12 @@ Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const { return _goals[Index(g
 Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const { return _goals[Index(goal)].rotation; }
 float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return _goals[Index(goal)].positionWeight; }
 float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return _goals[Index(goal)].rotationWeight; }
-void Animator::SetIKHintPosition(AvatarIKHint hint, const Vector3& position) { _hints[Index(hint)].position = position; }
-void Animator::SetIKHintPositionWeight(AvatarIKHint hint, float weight) { _hints[Index(hint)].weight = Clamp01(weight); }
+void Animator::SetIKHintPosition(AvatarIKHint hint, const Vector3& position) {
+  _hints[Index(hint)].position = position;
+}
+void Animator::SetIKHintPositionWeight(AvatarIKHint hint, float weight) {
+  _hints[Index(hint)].weight = Clamp01(weight);
+}
 void Animator::SetLookAtPosition(const Vector3& position) { _lookAtPosition = position; }
 void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
                                float clampWeight) {

@@ -47,7 +47,7 @@ class StateMachineBehaviour;
 ZR_ENUM(AnimatorUpdateMode, int, Normal, AnimatePhysics, UnscaledTime)
 
 struct AnimatorStateInfo {
-  int stateIndex = -1;   // -1: no state
+  int stateIndex = -1;  // -1: no state
   std::string name;
   float length = 0;          // seconds of the clip
   float normalizedTime = 0;  // time in the state over the length; counts on past 1 (loops, holding ends)
@@ -224,7 +224,7 @@ class Animator : public Component {
   std::array<Hint, 4> _hints{};
   Vector3 _lookAtPosition;
   float _lookAtWeight = 0, _lookAtBody = 0, _lookAtHead = 1, _lookAtEyes = 0, _lookAtClamp = 0.5f;
-  Vector3 _headFacing = Vector3::forward;  // head-local direction the face looks along
+  Vector3 _headFacing = Vector3::forward;    // head-local direction the face looks along
   std::array<Vector3, 4> _bendDirections{};  // per goal: the root-local bend of the limb when bound
   bool _inIKPass = false;
 

@@ -46,7 +46,8 @@ class AnimatorControllerReader {
 
   bool Read(const Json& root) {
     if (!animation_detail::RequireObject(root, "", _e)) return false;
-    if (!animation_detail::CheckKeys(root, {"parameters", "entry", "states", "transitions"}, "", _e)) return false;
+    if (!animation_detail::CheckKeys(root, {"parameters", "entry", "states", "transitions"}, "", _e))
+      return false;
     if (!RequireList(root, "parameters", "", _e) || !RequireList(root, "states", "", _e) ||
         !RequireList(root, "transitions", "", _e))
       return false;
@@ -78,7 +79,8 @@ class AnimatorControllerReader {
     AnimatorParameter param;
     if (!animation_detail::ReadString(j, "name", p, param.name, _e)) return false;
     if (param.name.empty()) return _e.Fail(p, "a parameter needs a \"name\"");
-    if (_c.FindParameter(param.name) >= 0) return _e.Fail(Child(p, "name"), "a second parameter \"" + param.name + "\"");
+    if (_c.FindParameter(param.name) >= 0)
+      return _e.Fail(Child(p, "name"), "a second parameter \"" + param.name + "\"");
     if (!ReadEnum(j, "type", p, param.type, _e)) return false;
     if (j.contains("default")) {
       switch (param.type) {
@@ -112,14 +114,16 @@ class AnimatorControllerReader {
 
   bool ReadState(const Json& j, const std::string& p) {
     if (!animation_detail::RequireObject(j, p, _e) ||
-        !animation_detail::CheckKeys(j, {"name", "clip", "speed", "speedParameter", "cycleOffset",
-                                         "cycleOffsetParameter", "loop", "behaviours"},
+        !animation_detail::CheckKeys(j,
+                                     {"name", "clip", "speed", "speedParameter", "cycleOffset",
+                                      "cycleOffsetParameter", "loop", "behaviours"},
                                      p, _e))
       return false;
     AnimatorState s;
     if (!animation_detail::ReadString(j, "name", p, s.name, _e)) return false;
     if (s.name.empty()) return _e.Fail(p, "a state needs a \"name\"");
-    if (s.name == kAnyState) return _e.Fail(Child(p, "name"), "\"AnyState\" is reserved for any-state transitions");
+    if (s.name == kAnyState)
+      return _e.Fail(Child(p, "name"), "\"AnyState\" is reserved for any-state transitions");
     if (_c.FindState(s.name) >= 0) return _e.Fail(Child(p, "name"), "a second state \"" + s.name + "\"");
     bool loop = false;
     if (!animation_detail::ReadString(j, "clip", p, s.clip, _e) ||
@@ -156,12 +160,20 @@ class AnimatorControllerReader {
     using M = AnimatorConditionMode;
     bool fits = false;
     switch (c.mode) {
-      case M::If: fits = type == T::Bool || type == T::Trigger; break;
-      case M::IfNot: fits = type == T::Bool; break;
+      case M::If:
+        fits = type == T::Bool || type == T::Trigger;
+        break;
+      case M::IfNot:
+        fits = type == T::Bool;
+        break;
       case M::Greater:
-      case M::Less: fits = type == T::Float || type == T::Int; break;
+      case M::Less:
+        fits = type == T::Float || type == T::Int;
+        break;
       case M::Equals:
-      case M::NotEqual: fits = type == T::Int; break;
+      case M::NotEqual:
+        fits = type == T::Int;
+        break;
     }
     if (!fits)
       return _e.Fail(Child(p, "mode"), Enum::Name(c.mode) + " does not apply to the " + Enum::Name(type) +
@@ -178,14 +190,15 @@ class AnimatorControllerReader {
 
   bool ReadTransition(const Json& j, const std::string& p) {
     if (!animation_detail::RequireObject(j, p, _e) ||
-        !animation_detail::CheckKeys(j, {"from", "to", "conditions", "exitTime", "duration", "offset",
-                                         "canTransitionToSelf"},
-                                     p, _e) ||
+        !animation_detail::CheckKeys(
+            j, {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"}, p,
+            _e) ||
         !RequireList(j, "conditions", p, _e))
       return false;
     AnimatorTransition t;
     std::string from, to;
-    if (!animation_detail::ReadString(j, "from", p, from, _e) || !animation_detail::ReadString(j, "to", p, to, _e))
+    if (!animation_detail::ReadString(j, "from", p, from, _e) ||
+        !animation_detail::ReadString(j, "to", p, to, _e))
       return false;
     if (from.empty()) return _e.Fail(p, "a transition needs \"from\" (a state or \"AnyState\")");
     if (from != kAnyState) {
@@ -241,7 +254,8 @@ std::map<std::string, CachedController, std::less<>>& Cache() {
 }
 }  // namespace
 
-ControllerPtr AnimatorController::Parse(std::string_view jsonText, const std::string& file, TemplateError* error) {
+ControllerPtr AnimatorController::Parse(std::string_view jsonText, const std::string& file,
+                                        TemplateError* error) {
   JsonErrors e(file);
   Json root;
   std::string why;

@@ -47,12 +47,12 @@ struct AnimatorCondition {
 
 struct AnimatorState {
   std::string name;
-  std::string clip;                // ClipLibrary name; empty: a state that holds the defaults
+  std::string clip;  // ClipLibrary name; empty: a state that holds the defaults
   float speed = 1;
-  int speedParameter = -1;         // a float parameter multiplying speed
-  float cycleOffset = 0;           // normalised start offset of the clip
-  int cycleOffsetParameter = -1;   // a float parameter used instead of cycleOffset
-  std::optional<bool> loop;        // unset: the clip's own loop flag
+  int speedParameter = -1;              // a float parameter multiplying speed
+  float cycleOffset = 0;                // normalised start offset of the clip
+  int cycleOffsetParameter = -1;        // a float parameter used instead of cycleOffset
+  std::optional<bool> loop;             // unset: the clip's own loop flag
   std::vector<std::string> behaviours;  // StateMachineBehaviour names
 };
 
@@ -61,10 +61,10 @@ struct AnimatorTransition {
   int to = 0;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1;                // normalised time of the source state
-  float duration = 0;                // seconds of cross-fade
-  float offset = 0;                  // normalised start time of the destination
-  bool canTransitionToSelf = true;   // any-state transitions only
+  float exitTime = 1;               // normalised time of the source state
+  float duration = 0;               // seconds of cross-fade
+  float offset = 0;                 // normalised start time of the destination
+  bool canTransitionToSelf = true;  // any-state transitions only
 };
 
 class AnimatorController {
@@ -75,7 +75,8 @@ class AnimatorController {
                                                          TemplateError* error = nullptr);
   // The controller at resources/<path>.json, parsed once and shared. Null
   // (logged, reason in *error) when missing or refused.
-  static std::shared_ptr<const AnimatorController> Load(std::string_view path, TemplateError* error = nullptr);
+  static std::shared_ptr<const AnimatorController> Load(std::string_view path,
+                                                        TemplateError* error = nullptr);
   static void ClearCache();
 
   const std::string& file() const { return _file; }

@@ -21,9 +21,7 @@ struct Pass {
 // (period 0: just base). Playback before the clip's start passes nothing.
 void AddPasses(const AnimationEvent& event, double base, double period, double lo, double hi, bool loClosed,
                bool hiClosed, std::vector<Pass>& passes) {
-  auto inside = [&](double t) {
-    return (loClosed ? t >= lo : t > lo) && (hiClosed ? t <= hi : t < hi);
-  };
+  auto inside = [&](double t) { return (loClosed ? t >= lo : t > lo) && (hiClosed ? t <= hi : t < hi); };
   if (period <= 0) {
     if (inside(base)) passes.push_back({base, 0, &event});
     return;

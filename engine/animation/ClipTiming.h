@@ -10,9 +10,9 @@
 namespace zr {
 
 enum class ClipWrap {
-  Once,          // plays to the end and holds it
-  Loop,          // starts over at the end
-  PingPong,      // forwards, then backwards, and so on
+  Once,      // plays to the end and holds it
+  Loop,      // starts over at the end
+  PingPong,  // forwards, then backwards, and so on
 };
 
 // The clip-local time (0..length) of an unwrapped playback time. A clip of

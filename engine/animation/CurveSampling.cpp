@@ -49,7 +49,8 @@ bool SampleCurve(const CurveKeys& keys, float time, float* out, bool rotation) {
   } else {
     // times[i] <= time < times[i + 1]
     const size_t i = static_cast<size_t>(std::upper_bound(keys.times.begin(), keys.times.end(), time) -
-                                         keys.times.begin()) - 1;
+                                         keys.times.begin()) -
+                     1;
     const float t0 = keys.times[i], t1 = keys.times[i + 1];
     const float dt = t1 - t0;
     const float u = dt > 0.f ? (time - t0) / dt : 0.f;

@@ -20,7 +20,8 @@ bool SampleCurve(const CurveKeys& keys, float time, float* out, bool rotation = 
 
 // Convenience forms; a bad shape gives the given fallback.
 Vector3 SampleVector3(const CurveKeys& keys, float time, const Vector3& fallback = Vector3::zero);
-Quaternion SampleRotation(const CurveKeys& keys, float time, const Quaternion& fallback = Quaternion::identity);
+Quaternion SampleRotation(const CurveKeys& keys, float time,
+                          const Quaternion& fallback = Quaternion::identity);
 float SampleFloat(const CurveKeys& keys, float time, float fallback = 0.f);
 
 }  // namespace zr

@@ -10,8 +10,8 @@
 namespace zr {
 
 ZR_ENUM(HumanBodyBones, int, Hips, Spine, Chest, Neck, Head, LeftShoulder, RightShoulder, LeftUpperArm,
-        RightUpperArm, LeftLowerArm, RightLowerArm, LeftHand, RightHand, LeftUpperLeg, RightUpperLeg, LeftLowerLeg,
-        RightLowerLeg, LeftFoot, RightFoot)
+        RightUpperArm, LeftLowerArm, RightLowerArm, LeftHand, RightHand, LeftUpperLeg, RightUpperLeg,
+        LeftLowerLeg, RightLowerLeg, LeftFoot, RightFoot)
 inline constexpr int kHumanBoneCount = 19;
 
 // The end of a limb an IK goal moves.

@@ -57,8 +57,9 @@ void SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Ve
   if (hint && hintWeight > 0.f) {
     const Vector3 toHint = Perpendicular(*hint - a, dir);
     if (toHint != Vector3::zero)
-      bend = bend == Vector3::zero ? toHint
-                                   : Perpendicular(Vector3::LerpUnclamped(bend, toHint, std::min(hintWeight, 1.f)), dir);
+      bend = bend == Vector3::zero
+                 ? toHint
+                 : Perpendicular(Vector3::LerpUnclamped(bend, toHint, std::min(hintWeight, 1.f)), dir);
   }
   if (bend == Vector3::zero) bend = Perpendicular(Vector3::up, dir);
   if (bend == Vector3::zero) bend = Perpendicular(Vector3::right, dir);
@@ -73,8 +74,8 @@ void SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Ve
   TurnWorld(lower, end.position() - b2, (a + dir * reach) - b2);
 }
 
-void SolveLookAt(std::span<const LookAtBone> chain, Transform& head, const Vector3& headFacing, const Vector3& target,
-                 float maxAngleDegrees) {
+void SolveLookAt(std::span<const LookAtBone> chain, Transform& head, const Vector3& headFacing,
+                 const Vector3& target, float maxAngleDegrees) {
   const Vector3 animatedFacing = (head.rotation() * headFacing).normalized();
   if (animatedFacing == Vector3::zero) return;
   for (const LookAtBone& link : chain) {

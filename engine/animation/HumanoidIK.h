@@ -19,8 +19,8 @@ class Transform;
 // straight at the target; closer than the bones can fold, it reaches as
 // near as they allow. `weight` moves the target from the animated end
 // position (0: nothing changes) to `target` (1).
-void SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Vector3& target, float weight = 1.f,
-                    const Vector3* hint = nullptr, float hintWeight = 0.f,
+void SolveTwoBoneIK(Transform& upper, Transform& lower, Transform& end, const Vector3& target,
+                    float weight = 1.f, const Vector3* hint = nullptr, float hintWeight = 0.f,
                     const Vector3& fallbackBend = Vector3::forward);
 
 // One bone of a look-at chain and its share of the turn still left when its
@@ -34,7 +34,7 @@ struct LookAtBone {
 // head-local direction `headFacing`) turns toward `target`. The turn is
 // limited to maxAngleDegrees from the animated facing; each bone takes its
 // fraction of what is left of it.
-void SolveLookAt(std::span<const LookAtBone> chain, Transform& head, const Vector3& headFacing, const Vector3& target,
-                 float maxAngleDegrees);
+void SolveLookAt(std::span<const LookAtBone> chain, Transform& head, const Vector3& headFacing,
+                 const Vector3& target, float maxAngleDegrees);
 
 }  // namespace zr

@@ -11,9 +11,12 @@ namespace {
 
 PoseSlotKind KindOf(TransformChannel c) {
   switch (c) {
-    case TransformChannel::Position: return PoseSlotKind::Position;
-    case TransformChannel::Rotation: return PoseSlotKind::Rotation;
-    case TransformChannel::Scale: return PoseSlotKind::Scale;
+    case TransformChannel::Position:
+      return PoseSlotKind::Position;
+    case TransformChannel::Rotation:
+      return PoseSlotKind::Rotation;
+    case TransformChannel::Scale:
+      return PoseSlotKind::Scale;
   }
   return PoseSlotKind::Position;
 }
@@ -66,7 +69,8 @@ int PoseBinding::AddPropertySlot(SceneObject& object, const PropertyCurve& curve
     Warn("clip \"" + clip->name + "\": path \"" + curve.path + "\": " + why);
     return -1;
   }
-  const std::pair<int, std::string> key{bound.component->GetInstanceID(), curve.component + "." + curve.property};
+  const std::pair<int, std::string> key{bound.component->GetInstanceID(),
+                                        curve.component + "." + curve.property};
   if (auto it = _propertySlots.find(key); it != _propertySlots.end()) return it->second;
   Slot slot{PoseSlotKind::Property, {}, Ref<Component>(bound.component), std::move(bound.accessor)};
   const int index = static_cast<int>(_slots.size());
@@ -141,8 +145,10 @@ Vector4 PoseBinding::Read(const Slot& slot) const {
   if (!o) return {0, 0, 0, 1};
   const Transform& t = o->transform();
   switch (slot.kind) {
-    case PoseSlotKind::Position: return {t.localPosition().x, t.localPosition().y, t.localPosition().z, 0};
-    case PoseSlotKind::Scale: return {t.localScale().x, t.localScale().y, t.localScale().z, 0};
+    case PoseSlotKind::Position:
+      return {t.localPosition().x, t.localPosition().y, t.localPosition().z, 0};
+    case PoseSlotKind::Scale:
+      return {t.localScale().x, t.localScale().y, t.localScale().z, 0};
     default: {
       const Quaternion& q = t.localRotation();
       return {q.x, q.y, q.z, q.w};
@@ -159,9 +165,15 @@ void PoseBinding::Write(const Slot& slot, const Vector4& v) const {
   if (!o) return;
   Transform& t = o->transform();
   switch (slot.kind) {
-    case PoseSlotKind::Position: t.SetLocalPosition({v.x, v.y, v.z}); break;
-    case PoseSlotKind::Scale: t.SetLocalScale({v.x, v.y, v.z}); break;
-    default: t.SetLocalRotation({v.x, v.y, v.z, v.w}); break;
+    case PoseSlotKind::Position:
+      t.SetLocalPosition({v.x, v.y, v.z});
+      break;
+    case PoseSlotKind::Scale:
+      t.SetLocalScale({v.x, v.y, v.z});
+      break;
+    default:
+      t.SetLocalRotation({v.x, v.y, v.z, v.w});
+      break;
   }
 }
 

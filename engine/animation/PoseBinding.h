@@ -78,8 +78,8 @@ class PoseBinding {
   std::vector<Slot> _slots;
   PoseValues _defaults;
   std::map<std::string, Ref<SceneObject>, std::less<>> _paths;
-  std::map<std::pair<int, int>, int> _transformSlots;              // (object id, kind) -> slot
-  std::map<std::pair<int, std::string>, int> _propertySlots;       // (component id, property) -> slot
+  std::map<std::pair<int, int>, int> _transformSlots;         // (object id, kind) -> slot
+  std::map<std::pair<int, std::string>, int> _propertySlots;  // (component id, property) -> slot
   std::set<std::string, std::less<>> _warned;
 };
 

@@ -7,9 +7,13 @@ StateMachineBehaviours& StateMachineBehaviours::Instance() {
   return instance;
 }
 
-void StateMachineBehaviours::Add(std::string name, Factory factory) { _factories[std::move(name)] = std::move(factory); }
+void StateMachineBehaviours::Add(std::string name, Factory factory) {
+  _factories[std::move(name)] = std::move(factory);
+}
 
-bool StateMachineBehaviours::Has(std::string_view name) const { return _factories.find(name) != _factories.end(); }
+bool StateMachineBehaviours::Has(std::string_view name) const {
+  return _factories.find(name) != _factories.end();
+}
 
 std::unique_ptr<StateMachineBehaviour> StateMachineBehaviours::Create(std::string_view name) const {
   auto it = _factories.find(name);

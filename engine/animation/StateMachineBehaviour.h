@@ -45,7 +45,8 @@ class StateMachineBehaviours {
   // Registering a name again replaces its type.
   template <class T>
   void Register(std::string name) {
-    static_assert(std::is_base_of_v<StateMachineBehaviour, T>, "behaviours derive from StateMachineBehaviour");
+    static_assert(std::is_base_of_v<StateMachineBehaviour, T>,
+                  "behaviours derive from StateMachineBehaviour");
     Add(std::move(name), [] { return std::make_unique<T>(); });
   }
   void Add(std::string name, Factory factory);

@@ -34,7 +34,8 @@ inline std::shared_ptr<AnimationClip> HoldX(std::string name, float length, floa
   clip->loop = loop;
   clip->transforms.push_back({"", TransformChannel::Position,
                               Keys(CurveInterpolation::Linear, 3, {0.f, length}, {x, 0, 0, x, 0, 0})});
-  for (float t : eventTimes) clip->events.push_back({t, function, "", 0.f, static_cast<int>(clip->events.size())});
+  for (float t : eventTimes)
+    clip->events.push_back({t, function, "", 0.f, static_cast<int>(clip->events.size())});
   return clip;
 }
 
@@ -73,15 +74,25 @@ inline SceneObject* BuildRig(const std::string& name = "Rider") {
 // A looping clip of the rig's size: a rotation curve on each of the 19
 // bones and a position curve on the hips, keys every 0.25 s over 1 s.
 inline std::shared_ptr<AnimationClip> RigIdleClip() {
-  static const char* kPaths[] = {
-      "Hips", "Hips/Spine", "Hips/Spine/Chest", "Hips/Spine/Chest/Neck", "Hips/Spine/Chest/Neck/Head",
-      "Hips/Spine/Chest/LeftShoulder", "Hips/Spine/Chest/LeftShoulder/LeftUpperArm",
-      "Hips/Spine/Chest/LeftShoulder/LeftUpperArm/LeftLowerArm",
-      "Hips/Spine/Chest/LeftShoulder/LeftUpperArm/LeftLowerArm/LeftHand", "Hips/Spine/Chest/RightShoulder",
-      "Hips/Spine/Chest/RightShoulder/RightUpperArm", "Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm",
-      "Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand", "Hips/LeftUpperLeg",
-      "Hips/LeftUpperLeg/LeftLowerLeg", "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", "Hips/RightUpperLeg",
-      "Hips/RightUpperLeg/RightLowerLeg", "Hips/RightUpperLeg/RightLowerLeg/RightFoot"};
+  static const char* kPaths[] = {"Hips",
+                                 "Hips/Spine",
+                                 "Hips/Spine/Chest",
+                                 "Hips/Spine/Chest/Neck",
+                                 "Hips/Spine/Chest/Neck/Head",
+                                 "Hips/Spine/Chest/LeftShoulder",
+                                 "Hips/Spine/Chest/LeftShoulder/LeftUpperArm",
+                                 "Hips/Spine/Chest/LeftShoulder/LeftUpperArm/LeftLowerArm",
+                                 "Hips/Spine/Chest/LeftShoulder/LeftUpperArm/LeftLowerArm/LeftHand",
+                                 "Hips/Spine/Chest/RightShoulder",
+                                 "Hips/Spine/Chest/RightShoulder/RightUpperArm",
+                                 "Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm",
+                                 "Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand",
+                                 "Hips/LeftUpperLeg",
+                                 "Hips/LeftUpperLeg/LeftLowerLeg",
+                                 "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot",
+                                 "Hips/RightUpperLeg",
+                                 "Hips/RightUpperLeg/RightLowerLeg",
+                                 "Hips/RightUpperLeg/RightLowerLeg/RightFoot"};
   auto clip = std::make_shared<AnimationClip>();
   clip->name = "Idle";
   clip->length = 1.f;
@@ -91,15 +102,16 @@ inline std::shared_ptr<AnimationClip> RigIdleClip() {
     CurveKeys k = Keys(CurveInterpolation::Linear, 4, {}, {});
     for (int i = 0; i <= 4; ++i) {
       k.times.push_back(0.25f * static_cast<float>(i));
-      const Quaternion q = Quaternion::Euler(5.f * static_cast<float>((i + n) % 3), 3.f * static_cast<float>(i % 2), 0);
+      const Quaternion q =
+          Quaternion::Euler(5.f * static_cast<float>((i + n) % 3), 3.f * static_cast<float>(i % 2), 0);
       k.values.insert(k.values.end(), {q.x, q.y, q.z, q.w});
     }
     clip->transforms.push_back({path, TransformChannel::Rotation, std::move(k)});
     ++n;
   }
-  clip->transforms.push_back({"Hips", TransformChannel::Position,
-                              Keys(CurveInterpolation::Linear, 3, {0.f, 0.5f, 1.f},
-                                   {0, 0.95f, 0, 0, 0.97f, 0, 0, 0.95f, 0})});
+  clip->transforms.push_back(
+      {"Hips", TransformChannel::Position,
+       Keys(CurveInterpolation::Linear, 3, {0.f, 0.5f, 1.f}, {0, 0.95f, 0, 0, 0.97f, 0, 0, 0.95f, 0})});
   return clip;
 }
 

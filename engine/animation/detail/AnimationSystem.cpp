@@ -37,7 +37,7 @@ void Step(Players& p, bool fixedStep) {
     if (!a) continue;
     const bool physics = a->updateMode() == AnimatorUpdateMode::AnimatePhysics;
     if (physics != fixedStep) continue;
-    const float dt = fixedStep ? Time::fixedDeltaTime()
+    const float dt = fixedStep                                             ? Time::fixedDeltaTime()
                      : a->updateMode() == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
                                                                            : Time::deltaTime();
     a->Evaluate(dt);

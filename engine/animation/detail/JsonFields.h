@@ -57,12 +57,18 @@ inline std::string Child(const std::string& pointer, size_t index) {
 
 inline const char* KindName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "a number";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
   }
 }
 
@@ -107,7 +113,8 @@ inline bool ReadBool(const Json& object, std::string_view key, const std::string
                      JsonErrors& e) {
   auto it = object.find(key);
   if (it == object.end()) return true;
-  if (!it->is_boolean()) return e.Fail(Child(pointer, key), std::string("wants true or false, not ") + KindName(*it));
+  if (!it->is_boolean())
+    return e.Fail(Child(pointer, key), std::string("wants true or false, not ") + KindName(*it));
   out = it->get<bool>();
   return true;
 }
@@ -128,7 +135,8 @@ inline bool ReadString(const Json& object, std::string_view key, const std::stri
                        JsonErrors& e) {
   auto it = object.find(key);
   if (it == object.end()) return true;
-  if (!it->is_string()) return e.Fail(Child(pointer, key), std::string("wants a string, not ") + KindName(*it));
+  if (!it->is_string())
+    return e.Fail(Child(pointer, key), std::string("wants a string, not ") + KindName(*it));
   out = it->get<std::string>();
   return true;
 }

@@ -130,8 +130,7 @@ TEST_F(AnimatorTest, Transitions) {
          step(a, 1);
          EXPECT_EQ(t.State(a), "C");
        }},
-      {"a speed parameter scales the state's time",
-       R"({"from": "B", "to": "C", "exitTime": 1})",
+      {"a speed parameter scales the state's time", R"({"from": "B", "to": "C", "exitTime": 1})",
        [&](AnimatorTest& t, Animator& a) {
          a.SetFloat("Speed", 2);
          a.Play("B");
@@ -202,7 +201,8 @@ TEST_F(AnimatorTest, Transitions) {
 }
 
 TEST_F(AnimatorTest, ADisabledAnimatorLeavesTheBonesAndReenablingStartsOverAtTheEntry) {
-  Animator* a = Make(ControllerWith(R"({"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "If"}]})"));
+  Animator* a =
+      Make(ControllerWith(R"({"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "If"}]})"));
   a->SetInteger("Mode", 3);
   a->SetTrigger("Go");
   Frames(3);
@@ -220,7 +220,8 @@ TEST_F(AnimatorTest, ADisabledAnimatorLeavesTheBonesAndReenablingStartsOverAtThe
 }
 
 TEST_F(AnimatorTest, KeepingTheStateOnDisableResumesWhereItWas) {
-  Animator* a = Make(ControllerWith(R"({"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "If"}]})"));
+  Animator* a =
+      Make(ControllerWith(R"({"from": "A", "to": "B", "conditions": [{"parameter": "Go", "mode": "If"}]})"));
   a->SetKeepAnimatorStateOnDisable(true);
   a->SetInteger("Mode", 3);
   a->SetTrigger("Go");
@@ -268,8 +269,9 @@ TEST_F(AnimatorTest, StateBehavioursRunOnEnterUpdateAndExitAndACycleOffsetShifts
   swing->transforms.push_back({"", TransformChannel::Position,
                                test::Keys(CurveInterpolation::Linear, 3, {0, 1}, {0, 0, 0, 1, 0, 0})});
   ClipLibrary::Register("Test/Box#Swing", swing);
-  Animator* a = Make(ControllerWith(R"({"from": "Swing", "to": "B", "conditions": [{"parameter": "Go", "mode": "If"}]})",
-                                    R"(, {"name": "Swing", "clip": "Test/Box#Swing", "cycleOffsetParameter": "Level",
+  Animator* a = Make(
+      ControllerWith(R"({"from": "Swing", "to": "B", "conditions": [{"parameter": "Go", "mode": "If"}]})",
+                     R"(, {"name": "Swing", "clip": "Test/Box#Swing", "cycleOffsetParameter": "Level",
                                           "behaviours": ["Counting"]})"));
   CountingBehaviour::enters = CountingBehaviour::updates = CountingBehaviour::exits = 0;
   a->Play("Swing");
@@ -289,8 +291,8 @@ TEST_F(AnimatorTest, RebindFindsPartsAddedAfterTheFirstBinding) {
   auto arm = std::make_shared<AnimationClip>();
   arm->name = "Wave";
   arm->length = 1;
-  arm->transforms.push_back({"Arm", TransformChannel::Scale,
-                             test::Keys(CurveInterpolation::Step, 3, {0}, {2, 2, 2})});
+  arm->transforms.push_back(
+      {"Arm", TransformChannel::Scale, test::Keys(CurveInterpolation::Step, 3, {0}, {2, 2, 2})});
   ClipLibrary::Register("Test/Box#Wave", arm);
   test::LogCapture log(true);
   Animator* a = Make(R"({"states": [{"name": "Wave", "clip": "Test/Box#Wave"}]})");

@@ -42,7 +42,8 @@ TEST(ClipFiles, AWellFormedFileBecomesAClip) {
   EXPECT_NEAR(SampleVector3(clip->transforms[0].keys, 0.2f).y, -150.f, 1e-3f);
   // Euler keys are stored as quaternions; Rotation keys are normalised.
   EXPECT_EQ(clip->transforms[1].channel, TransformChannel::Rotation);
-  EXPECT_NEAR(Quaternion::Angle(SampleRotation(clip->transforms[1].keys, 0), Quaternion::Euler(0, 90, 0)), 0, 0.01f);
+  EXPECT_NEAR(Quaternion::Angle(SampleRotation(clip->transforms[1].keys, 0), Quaternion::Euler(0, 90, 0)), 0,
+              0.01f);
   EXPECT_FLOAT_EQ(clip->transforms[2].keys.values[3], 1.f);
   ASSERT_EQ(clip->properties.size(), 1u);
   EXPECT_EQ(clip->properties[0].component, "Image");
@@ -58,9 +59,10 @@ TEST(ClipFiles, AWellFormedFileBecomesAClip) {
 }
 
 TEST(ClipFiles, TheLengthDefaultsToTheLastKeyOrEvent) {
-  ClipPtr clip = ParseAnimationClip(R"({"curves": [{"channel": "Scale", "keys": [[0, 1, 1, 1], [0.3, 2, 2, 2]]}],
+  ClipPtr clip =
+      ParseAnimationClip(R"({"curves": [{"channel": "Scale", "keys": [[0, 1, 1, 1], [0.3, 2, 2, 2]]}],
                                         "events": [{"time": 0.7, "function": "FrameAnimation"}]})",
-                                    "f.json", "F");
+                         "f.json", "F");
   ASSERT_TRUE(clip);
   EXPECT_FLOAT_EQ(clip->length, 0.7f);
   EXPECT_FALSE(clip->loop);
@@ -76,21 +78,28 @@ TEST(ClipFiles, BadFilesAreRefusedNamingTheFileAndThePlace) {
       {"[]", "", "wants an object"},
       {R"({"lenght": 1})", "/lenght", "unknown key \"lenght\""},
       {R"({"length": -1})", "/length", "negative"},
-      {R"({"length": 0.1, "curves": [{"channel": "Position", "keys": [[0, 0, 0, 0], [0.5, 1, 1, 1]]}]})", "/length",
-       "shorter than the last key"},
+      {R"({"length": 0.1, "curves": [{"channel": "Position", "keys": [[0, 0, 0, 0], [0.5, 1, 1, 1]]}]})",
+       "/length", "shorter than the last key"},
       {R"({"curves": {}})", "/curves", "wants a list"},
-      {R"({"curves": [{"channel": "Colour", "keys": [[0, 1]]}]})", "/curves/0/channel", "unknown channel \"Colour\""},
+      {R"({"curves": [{"channel": "Colour", "keys": [[0, 1]]}]})", "/curves/0/channel",
+       "unknown channel \"Colour\""},
       {R"({"curves": [{"keys": [[0, 1]]}]})", "/curves/0", "either \"channel\" or"},
-      {R"({"curves": [{"component": "Image", "keys": [[0, 1]]}]})", "/curves/0", "both \"component\" and \"property\""},
+      {R"({"curves": [{"component": "Image", "keys": [[0, 1]]}]})", "/curves/0",
+       "both \"component\" and \"property\""},
       {R"({"curves": [{"channel": "Position"}]})", "/curves/0", "needs \"keys\""},
       {R"({"curves": [{"channel": "Position", "keys": []}]})", "/curves/0/keys", "one key or more"},
-      {R"({"curves": [{"channel": "Position", "keys": [[0, 1, 2]]}]})", "/curves/0/keys/0", "4 numbers, not 3"},
-      {R"({"curves": [{"channel": "Rotation", "keys": [[0, 0, 0, 0, 0]]}]})", "/curves/0/keys/0", "non-zero quaternion"},
-      {R"({"curves": [{"channel": "Position", "keys": [[0.5, 0, 0, 0], [0.5, 1, 1, 1]]}]})", "/curves/0/keys/1/0",
-       "times must rise"},
-      {R"({"curves": [{"channel": "Position", "keys": [[-1, 0, 0, 0]]}]})", "/curves/0/keys/0/0", "start at 0"},
-      {R"({"curves": [{"channel": "Position", "keys": [[0, "a", 0, 0]]}]})", "/curves/0/keys/0/1", "wants a number"},
-      {R"({"curves": [{"channel": "Position", "keys": [[0, 1e300, 0, 0]]}]})", "/curves/0/keys/0/1", "out of range"},
+      {R"({"curves": [{"channel": "Position", "keys": [[0, 1, 2]]}]})", "/curves/0/keys/0",
+       "4 numbers, not 3"},
+      {R"({"curves": [{"channel": "Rotation", "keys": [[0, 0, 0, 0, 0]]}]})", "/curves/0/keys/0",
+       "non-zero quaternion"},
+      {R"({"curves": [{"channel": "Position", "keys": [[0.5, 0, 0, 0], [0.5, 1, 1, 1]]}]})",
+       "/curves/0/keys/1/0", "times must rise"},
+      {R"({"curves": [{"channel": "Position", "keys": [[-1, 0, 0, 0]]}]})", "/curves/0/keys/0/0",
+       "start at 0"},
+      {R"({"curves": [{"channel": "Position", "keys": [[0, "a", 0, 0]]}]})", "/curves/0/keys/0/1",
+       "wants a number"},
+      {R"({"curves": [{"channel": "Position", "keys": [[0, 1e300, 0, 0]]}]})", "/curves/0/keys/0/1",
+       "out of range"},
       {R"({"curves": [{"channel": "Position", "interpolation": "Bezier", "keys": [[0, 0, 0, 0]]}]})",
        "/curves/0/interpolation", "unknown interpolation \"Bezier\""},
       {R"({"curves": [{"channel": "Euler", "interpolation": "CubicSpline", "keys": [[0, 0, 0, 0]]}]})",
@@ -125,7 +134,12 @@ TEST(ClipFiles, ClipsBuiltInCodeAreCheckedBeforeUse) {
   } cases[] = {
       {"wrong width", [](AnimationClip& c) { c.transforms[0].keys.width = 4; }, "width 4 where 3 belongs"},
       {"short values", [](AnimationClip& c) { c.transforms[0].keys.values.pop_back(); }, "values for 2 keys"},
-      {"falling times", [](AnimationClip& c) { c.transforms[0].keys.times = {1.f, 0.5f}; c.length = 1; }, "rise"},
+      {"falling times",
+       [](AnimationClip& c) {
+         c.transforms[0].keys.times = {1.f, 0.5f};
+         c.length = 1;
+       },
+       "rise"},
       {"past the length", [](AnimationClip& c) { c.length = 0.5f; }, "past the clip's length"},
       {"not a number", [](AnimationClip& c) { c.transforms[0].keys.values[1] = NAN; }, "finite"},
       {"event outside", [](AnimationClip& c) { c.events[0].time = 3; }, "outside the clip"},
@@ -155,7 +169,8 @@ class ClipResources : public ::testing::Test {
 };
 
 TEST_F(ClipResources, ClipFilesLoadByResourcePathOnceAndRefusalsAreLogged) {
-  Write("Blink", R"({"curves": [{"component": "Image", "property": "color.a", "keys": [[0, 1], [0.2, 0]]}]})");
+  Write("Blink",
+        R"({"curves": [{"component": "Image", "property": "color.a", "keys": [[0, 1], [0.2, 0]]}]})");
   Write("Broken", R"({"curves": [{"channel": "Position", "keys": [[0, 1]]}]})");
   test::LogCapture log(true);
   ClipPtr blink = LoadAnimationClip("Animations/Blink");

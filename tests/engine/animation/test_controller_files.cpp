@@ -60,13 +60,14 @@ TEST(ControllerFiles, BadControllersAreRefusedNamingTheFileAndThePlace) {
       {R"({"states": [{"name": "A"}, {"name": "A"}]})", "/states/1/name", "a second state \"A\""},
       {R"({"states": [{"name": "AnyState"}]})", "/states/0/name", "reserved"},
       {R"({"states": [{"name": "A", "loop": 1}]})", "/states/0/loop", "true or false"},
-      {R"({"states": [{"name": "A", "speedParameter": "Fast"}]})", "/states/0/speedParameter", "no parameter \"Fast\""},
+      {R"({"states": [{"name": "A", "speedParameter": "Fast"}]})", "/states/0/speedParameter",
+       "no parameter \"Fast\""},
       {R"({"parameters": [{"name": "T", "type": "Trigger"}], "states": [{"name": "A", "cycleOffsetParameter": "T"}]})",
        "/states/0/cycleOffsetParameter", "not a Float parameter"},
       {R"({"states": [{"name": "A", "behaviours": [""]}]})", "/states/0/behaviours/0", "behaviour name"},
       {R"({"entry": "C", )" + state + "}", "/entry", "no state \"C\""},
-      {R"({"parameters": [{"name": "P", "type": "Double"}], "states": [{"name": "A"}]})", "/parameters/0/type",
-       "unknown type \"Double\" (Float, Int, Bool, Trigger)"},
+      {R"({"parameters": [{"name": "P", "type": "Double"}], "states": [{"name": "A"}]})",
+       "/parameters/0/type", "unknown type \"Double\" (Float, Int, Bool, Trigger)"},
       {R"({"parameters": [{"name": "P", "type": "Float"}, {"name": "P", "type": "Int"}], "states": [{"name": "A"}]})",
        "/parameters/1/name", "a second parameter"},
       {R"({"parameters": [{"name": "T", "type": "Trigger", "default": true}], "states": [{"name": "A"}]})",
@@ -78,12 +79,14 @@ TEST(ControllerFiles, BadControllersAreRefusedNamingTheFileAndThePlace) {
        "no state \"Z\""},
       {"{" + state + R"(, "transitions": [{"from": "A", "to": "Z", "exitTime": 1}]})", "/transitions/0/to",
        "no state \"Z\""},
-      {"{" + state + R"(, "transitions": [{"from": "A", "to": "B"}]})", "/transitions/0", "fires every frame"},
-      {"{" + state + R"(, "transitions": [{"from": "A", "to": "B", "exitTime": -1}]})", "/transitions/0/exitTime",
-       "negative"},
+      {"{" + state + R"(, "transitions": [{"from": "A", "to": "B"}]})", "/transitions/0",
+       "fires every frame"},
+      {"{" + state + R"(, "transitions": [{"from": "A", "to": "B", "exitTime": -1}]})",
+       "/transitions/0/exitTime", "negative"},
       {"{" + state + R"(, "transitions": [{"from": "A", "to": "B", "exitTime": 1, "duration": -0.1}]})",
        "/transitions/0/duration", "negative"},
-      {"{" + state + R"(, "transitions": [{"from": "A", "to": "B", "exitTime": 1, "canTransitionToSelf": false}]})",
+      {"{" + state +
+           R"(, "transitions": [{"from": "A", "to": "B", "exitTime": 1, "canTransitionToSelf": false}]})",
        "/transitions/0/canTransitionToSelf", "only transitions from \"AnyState\""},
       {R"({"parameters": [{"name": "F", "type": "Float"}], )" + state +
            R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "F", "mode": "If"}]}]})",
@@ -97,7 +100,8 @@ TEST(ControllerFiles, BadControllersAreRefusedNamingTheFileAndThePlace) {
       {R"({"parameters": [{"name": "I", "type": "Int"}], )" + state +
            R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "I", "mode": "Equals", "threshold": 1.5}]}]})",
        "/transitions/0/conditions/0/threshold", "whole number"},
-      {"{" + state + R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "X", "mode": "If"}]}]})",
+      {"{" + state +
+           R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "X", "mode": "If"}]}]})",
        "/transitions/0/conditions/0/parameter", "no parameter \"X\""},
   };
   for (const Case& c : cases) {
@@ -114,7 +118,8 @@ TEST(ControllerFiles, ControllersLoadByResourcePathOnceAndRefusalsAreLogged) {
   test::TempDir dir;
   std::filesystem::create_directories(dir.path() / "Animators");
   std::ofstream(dir.path() / "Animators" / "Flag.json") << R"({"states": [{"name": "Wave"}]})";
-  std::ofstream(dir.path() / "Animators" / "Bad.json") << R"({"states": [{"name": "Wave", "speed": "fast"}]})";
+  std::ofstream(dir.path() / "Animators" / "Bad.json")
+      << R"({"states": [{"name": "Wave", "speed": "fast"}]})";
   const std::string saved = Resources::Root();
   Resources::SetRoot(dir.str());
   {

@@ -46,8 +46,8 @@ TEST(CurveSampling, CubicSplineMatchesTheHermiteFormulaAcrossAnInterval) {
   const CurveKeys k = Keys(CI::CubicSpline, 1, {1.f, 1.5f}, {0, 1, 4, -2, 3, 0});
   for (float u : {0.1f, 0.3f, 0.7f, 0.9f}) {
     const float dt = 0.5f, u2 = u * u, u3 = u2 * u;
-    const float expected = (2 * u3 - 3 * u2 + 1) * 1 + (u3 - 2 * u2 + u) * dt * 4 + (-2 * u3 + 3 * u2) * 3 +
-                           (u3 - u2) * dt * -2;
+    const float expected =
+        (2 * u3 - 3 * u2 + 1) * 1 + (u3 - 2 * u2 + u) * dt * 4 + (-2 * u3 + 3 * u2) * 3 + (u3 - u2) * dt * -2;
     EXPECT_NEAR(SampleFloat(k, 1.f + u * dt), expected, 1e-5f) << "u " << u;
   }
 }
@@ -75,8 +75,8 @@ TEST(CurveSampling, RotationsTakeTheShortestPathAndStayNormalised) {
 
   // Cubic rotations are combined per component and then normalised.
   const CurveKeys cubic =
-      Keys(CI::CubicSpline, 4, {0, 1}, {0, 0, 0, 0, 0, 0, 0, 1, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0.7071f, 0, 0.7071f,
-                                         0, 0, 0, 0});
+      Keys(CI::CubicSpline, 4, {0, 1},
+           {0, 0, 0, 0, 0, 0, 0, 1, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0.7071f, 0, 0.7071f, 0, 0, 0, 0});
   for (float t : {0.2f, 0.5f, 0.8f}) {
     const Quaternion q = SampleRotation(cubic, t);
     EXPECT_NEAR(std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w), 1.f, 1e-5f);

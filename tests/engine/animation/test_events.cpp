@@ -37,7 +37,8 @@ class AnimationEventsTest : public test::AnimationTest {
 
 std::vector<int> Passed(const AnimationClip& clip, std::vector<double> times, ClipWrap wrap) {
   std::vector<const AnimationEvent*> out;
-  for (size_t i = 1; i < times.size(); ++i) CollectPassedEvents(clip, times[i - 1], times[i], wrap, i == 1, out);
+  for (size_t i = 1; i < times.size(); ++i)
+    CollectPassedEvents(clip, times[i - 1], times[i], wrap, i == 1, out);
   std::vector<int> indices;
   for (const AnimationEvent* e : out) indices.push_back(e->intParameter);
   return indices;
@@ -57,7 +58,10 @@ TEST(ClipTiming, EachEventFiresOncePerPassWhateverTheStep) {
       {"a step ending on an event, then on", {0, 0.5, 0.5, 0.8}, ClipWrap::Once, {0, 1}},
       // In a loop the end and the next start are one instant: an event at the
       // end and one at the start both fire at each wrap.
-      {"small steps over two loops", {0, 0.3, 0.6, 0.9, 1.2, 1.5, 1.8, 2.1}, ClipWrap::Loop, {0, 1, 2, 0, 1, 2, 0}},
+      {"small steps over two loops",
+       {0, 0.3, 0.6, 0.9, 1.2, 1.5, 1.8, 2.1},
+       ClipWrap::Loop,
+       {0, 1, 2, 0, 1, 2, 0}},
       {"the end of a loop fires before the next start", {0, 0.9, 1.0, 1.1}, ClipWrap::Loop, {0, 1, 2, 0}},
       {"three loops in one step", {0, 3.25}, ClipWrap::Loop, {0, 1, 2, 0, 1, 2, 0, 1, 2, 0}},
       {"ping-pong passes the middle both ways", {0, 0.7, 1.4, 2.2}, ClipWrap::PingPong, {0, 1, 2, 1, 0}},

@@ -30,8 +30,9 @@ struct Limb {
 using IKTest = test::AnimationTest;
 
 TEST_F(IKTest, TheTwoBoneSolverReachesEveryReachableTargetWithinAMillimetre) {
-  const Vector3 targets[] = {{0, -0.8f, 0.1f}, {0.3f, -0.5f, 0.2f}, {0, -0.2f, 0.3f}, {-0.5f, 0.2f, 0},
-                             {0.1f, 0.1f, -0.6f}, {0, -0.83f, 0}, {0.02f, -0.03f, 0.05f}};
+  const Vector3 targets[] = {{0, -0.8f, 0.1f},      {0.3f, -0.5f, 0.2f}, {0, -0.2f, 0.3f},
+                             {-0.5f, 0.2f, 0},      {0.1f, 0.1f, -0.6f}, {0, -0.83f, 0},
+                             {0.02f, -0.03f, 0.05f}};
   for (const Vector3& target : targets) {
     SCOPED_TRACE(testing::PrintToString(target));
     Limb leg;
@@ -119,7 +120,8 @@ class HumanoidTest : public test::AnimationTest {
 TEST_F(HumanoidTest, BonesAreFoundByNameOrByTheTemplatesPaths) {
   Start();
   EXPECT_TRUE(animator->isHuman());
-  for (HumanBodyBones b : Enum::Values<HumanBodyBones>()) EXPECT_EQ(Bone(b).sceneObject().name(), Enum::Name(b));
+  for (HumanBodyBones b : Enum::Values<HumanBodyBones>())
+    EXPECT_EQ(Bone(b).sceneObject().name(), Enum::Name(b));
   // A listed path wins over the name.
   animator->SetBonePath(HumanBodyBones::Head, "Hips/Spine/Chest/Neck/Head/FaceGlad");
   EXPECT_EQ(Bone(HumanBodyBones::Head).sceneObject().name(), "FaceGlad");
@@ -156,7 +158,8 @@ TEST_F(HumanoidTest, TheIKPassPinsAHandAndLetsGoWhenTheWeightIsGone) {
   reference->SetController(animator->controller());
   reference->Play("Idle", animator->GetCurrentAnimatorStateInfo().normalizedTime);
   reference->Evaluate(0);
-  const Vector3 animated = reference->transform().Find("Hips/Spine/Chest/LeftShoulder/LeftUpperArm/LeftLowerArm/LeftHand")
+  const Vector3 animated = reference->transform()
+                               .Find("Hips/Spine/Chest/LeftShoulder/LeftUpperArm/LeftLowerArm/LeftHand")
                                ->position();
   EXPECT_LT(Vector3::Distance(pinned, animated), 1e-4f);
   EXPECT_GT(Vector3::Distance(pinned, bar), 0.1f);
@@ -195,10 +198,8 @@ TEST_F(HumanoidTest, LookAtTurnsTheHeadByItsWeightsAndZeroWeightsLeaveTheAnimate
     float weight, body, head, clamp;
     float maxAngleToTarget;  // between the head's facing and the target, degrees (-1: unchanged)
   } cases[] = {
-      {"all weights 0", 0, 0, 0, 0, -1},
-      {"overall weight 0", 0, 1, 1, 0, -1},
-      {"head weight 0", 1, 0, 0, 0, -1},
-      {"head only, free", 1, 0, 1, 0, 0.5f},
+      {"all weights 0", 0, 0, 0, 0, -1},         {"overall weight 0", 0, 1, 1, 0, -1},
+      {"head weight 0", 1, 0, 0, 0, -1},         {"head only, free", 1, 0, 1, 0, 0.5f},
       {"body and head, free", 1, 1, 1, 0, 0.5f},
   };
   for (const Case& c : cases) {

@@ -46,10 +46,8 @@ TEST_F(AnimationPlayerTest, WrapModes) {
     float at07, at13, at25;  // x after 0.7, 1.3 and 2.5 s
     bool playingAtEnd;
   } cases[] = {
-      {WrapMode::Once, 0.7f, 1.f, 1.f, false},
-      {WrapMode::Loop, 0.7f, 0.3f, 0.5f, true},
-      {WrapMode::PingPong, 0.7f, 0.7f, 0.5f, true},
-      {WrapMode::ClampForever, 0.7f, 1.f, 1.f, true},
+      {WrapMode::Once, 0.7f, 1.f, 1.f, false},      {WrapMode::Loop, 0.7f, 0.3f, 0.5f, true},
+      {WrapMode::PingPong, 0.7f, 0.7f, 0.5f, true}, {WrapMode::ClampForever, 0.7f, 1.f, 1.f, true},
       {WrapMode::Default, 0.7f, 1.f, 1.f, false},  // the clip does not loop
   };
   for (const Case& c : cases) {
@@ -115,7 +113,8 @@ class AnimationTemplates : public test::AnimationTest {
 TEST_F(AnimationTemplates, TemplatesNameClipsControllersAndBones) {
   Write("Animations/Bob.json", R"({"loop": true, "curves": [{"path": "Body", "channel": "Position",
                                      "keys": [[0, 0, 0, 0], [0.5, 0, 1, 0], [1, 0, 0, 0]]}]})");
-  Write("Animations/Lift.json", R"({"curves": [{"path": "Body/Lid", "channel": "Scale", "keys": [[0, 3, 3, 3]]}]})");
+  Write("Animations/Lift.json",
+        R"({"curves": [{"path": "Body/Lid", "channel": "Scale", "keys": [[0, 3, 3, 3]]}]})");
   Write("Animators/Box.json", R"({"parameters": [{"name": "Open", "type": "Trigger"}],
                                   "states": [{"name": "Closed"}, {"name": "Open", "clip": "Animations/Lift"}],
                                   "transitions": [{"from": "Closed", "to": "Open",
@@ -150,8 +149,9 @@ TEST_F(AnimationTemplates, TemplatesNameClipsControllersAndBones) {
   EXPECT_FLOAT_EQ(box->transform().Find("Body/Lid")->localScale().x, 3);
 
   // A controller path that is not there is refused when the template loads.
-  EXPECT_FALSE(Template::Parse(R"({"name": "X", "components": [{"type": "Animator", "controller": "Animators/None"}]})",
-                               "x.json", &error));
+  EXPECT_FALSE(Template::Parse(
+      R"({"name": "X", "components": [{"type": "Animator", "controller": "Animators/None"}]})", "x.json",
+      &error));
   EXPECT_NE(error.message.find("Animators/None"), std::string::npos) << error.ToString();
 }
 

@@ -28,7 +28,8 @@ class PropertiesTest : public test::AnimationTest {
     AnimationTest::SetUp();
     RegisterEngineComponents(ComponentRegistry::Instance());
     auto& p = AnimatableProperties::Instance();
-    p.Add<Dial>("needle", [](Dial& d) { return d.needle; }, [](Dial& d, float v) { d.needle = v; });
+    p.Add<Dial>(
+        "needle", [](Dial& d) { return d.needle; }, [](Dial& d, float v) { d.needle = v; });
     p.AddFamily<Dial>("gauge", [](std::string_view rest) -> PropertyOf<Dial> {
       if (rest.size() != 1 || rest[0] < '0' || rest[0] > '2') return {};
       const int i = rest[0] - '0';

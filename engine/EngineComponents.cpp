@@ -26,14 +26,16 @@ template <class G>
 void AddColorChannels(AnimatableProperties& p) {
   const std::pair<const char*, float Color::*> channels[] = {
       {"color.r", &Color::r}, {"color.g", &Color::g}, {"color.b", &Color::b}, {"color.a", &Color::a}};
-  for (auto [name, channel] : channels)
+  for (const auto& entry : channels) {
+    float Color::*channel = entry.second;
     p.Add<G>(
-        name, [channel](G& g) { return g.color().*channel; },
+        entry.first, [channel](G& g) { return g.color().*channel; },
         [channel](G& g, float v) {
           Color c = g.color();
           c.*channel = v;
           g.SetColor(c);
         });
+  }
 }
 
 // "material.<float>" of a renderer: the renderer's own material copy, so

@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture2D.h"
+#include "engine/state/StateContext.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectables.h"
@@ -34,8 +35,13 @@ const AdCreative kCreatives[] = {
 // ---- generated sprites ----
 
 // A white shape with a soft one-pixel edge; tinted by the image colour.
+// Each run's own, like every texture.
+struct RoundedTextures {
+  std::map<std::tuple<int, int, int>, std::shared_ptr<Texture2D>> bySize;
+};
+
 std::shared_ptr<Texture2D> RoundedTexture(int width, int height, float radius) {
-  static std::map<std::tuple<int, int, int>, std::shared_ptr<Texture2D>> cache;
+  auto& cache = StateContext::Current().Get<RoundedTextures>().bySize;
   width = std::max(1, width);
   height = std::max(1, height);
   radius = std::clamp(radius, 0.f, std::min(width, height) / 2.f);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/state/StateContext.h"
+
 namespace zr::services {
 
 int AdCallbackList::Add(AdFormat format, AdCallbacks callbacks) {
@@ -49,10 +51,12 @@ class NoFillAdMediation final : public IAdMediation {
   AdCallbackList _callbacks;
 };
 
-std::shared_ptr<IAdMediation>& Installed() {
-  static auto& installed = *new std::shared_ptr<IAdMediation>;
-  return installed;
-}
+// The run's service. Asked for while the run's state goes (a singleton's
+// destructor), it is made anew and goes with the rest.
+struct InstalledAdMediation {
+  std::shared_ptr<IAdMediation> service;
+};
+std::shared_ptr<IAdMediation>& Installed() { return StateContext::Current().Get<InstalledAdMediation>().service; }
 
 }  // namespace
 

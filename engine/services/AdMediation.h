@@ -122,7 +122,7 @@ class AdCallbackList {
   int _nextId = 1;
 };
 
-// The installed service (never null). Until one is installed it is a service
+// The run's installed service (never null). Until one is installed it is a service
 // that never fills (every load fails with NoFill, nothing is shown), so a
 // build without ads still answers every call. Installing null goes back to it.
 IAdMediation& AdMediation();

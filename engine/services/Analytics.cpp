@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/log/Trace.h"
+#include "engine/state/StateContext.h"
 
 namespace zr::services {
 namespace {
@@ -39,11 +40,8 @@ struct Installed {
   std::shared_ptr<IEngineAnalytics> engine;
 };
 
-// Never destroyed: game singletons may still report while statics are torn down.
-Installed& State() {
-  static auto& installed = *new Installed;
-  return installed;
-}
+// The run's services, made anew if asked for while the run's state goes.
+Installed& State() { return StateContext::Current().Get<Installed>(); }
 
 }  // namespace
 

@@ -44,7 +44,7 @@ class IEngineAnalytics {
   virtual void CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) = 0;
 };
 
-// The installed services (never null). Until something is installed each is
+// The run's installed services (never null). Until something is installed each is
 // a service that only traces what it is sent ("analytics" events) and keeps
 // nothing. Installing null goes back to that.
 IGameAnalytics& GameAnalytics();

@@ -1,6 +1,7 @@
 #pragma once
 // An ad manager over the recording ad service, with the ad unit ids a test
 // chooses (in a settings asset of its own) and a release or development build.
+// The asset is read once per run: one test, one set of ids.
 #include <fstream>
 #include <optional>
 #include <string>
@@ -29,7 +30,7 @@ struct Ids {
 };
 
 class AdManagerTest : public test::EngineTest {
- protected:
+ public:  // the tests' shared helpers call in
   void SetUp() override {
     EngineTest::SetUp();
     savedRoot = Resources::Root();
@@ -37,8 +38,6 @@ class AdManagerTest : public test::EngineTest {
   void TearDown() override {
     EngineTest::TearDown();
     Resources::SetRoot(savedRoot);
-    MardleLib::Config::AppConfigReader::ResetForTests();
-    Application::ResetForTests();
   }
 
   AdManager& Make(const Ids& ids = {}, bool development = false) {
@@ -47,7 +46,6 @@ class AdManagerTest : public test::EngineTest {
         << ids.interstitial << "\", \"MaxRewardedAdUnitId_Android\": \"" << ids.rewarded
         << "\", \"MaxRectangleAdUnitId_Android\": \"" << ids.rectangle << "\"}";
     Resources::SetRoot(dir.str());
-    MardleLib::Config::AppConfigReader::ResetForTests();
     ApplicationOptions options;
     options.developmentBuild = development;
     Application::Configure(options);

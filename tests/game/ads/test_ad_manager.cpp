@@ -302,44 +302,44 @@ TEST_F(AdManagerTest, HideRectangleWithoutARectangleLeavesTheBannerAlone) {
 
 // ---- development builds ----
 
-TEST_F(AdManagerTest, DevelopmentBuildShowsNoBannerRectangleOrInterstitialAndGrantsRewardsAtOnce) {
-  for (const Ids& ids : {Ids{}, Ids{"", "", "", ""}}) {
-    SCOPED_TRACE(ids.banner.empty() ? "empty ids" : "with ids");
-    AdManager& ads = Make(ids, /*development=*/true);
-    ads.Setup();
-    sdk->interstitialReady = sdk->rewardedReady = true;
-    ads.ShowBanner();
-    ads.ShowRectangle();
-    EXPECT_FALSE(sdk->bannerVisible);
-    EXPECT_FALSE(sdk->rectangleVisible);
-    EXPECT_EQ(sdk->Count("ShowBanner"), 0);
-    EXPECT_EQ(sdk->Count("ShowMRec"), 0);
+// Development builds show no banner, rectangle or interstitial and grant
+// rewarded ads at once, with ad unit ids or without.
+void ExpectDevelopmentRules(AdManagerTest& t, test::RecordingAdMediation& sdk, const Ids& ids) {
+  AdManager& ads = t.Make(ids, /*development=*/true);
+  ads.Setup();
+  sdk.interstitialReady = sdk.rewardedReady = true;
+  ads.ShowBanner();
+  ads.ShowRectangle();
+  EXPECT_FALSE(sdk.bannerVisible);
+  EXPECT_FALSE(sdk.rectangleVisible);
+  EXPECT_EQ(sdk.Count("ShowBanner"), 0);
+  EXPECT_EQ(sdk.Count("ShowMRec"), 0);
 
-    std::vector<bool> closes;
-    ads.delegateDidCloseInterstitial += [&](bool isError) { closes.push_back(isError); };
-    ads.ShowInterstitial();
-    EXPECT_EQ(closes, std::vector<bool>{true});
-    EXPECT_EQ(sdk->Count("ShowInterstitial"), 0);
+  std::vector<bool> closes;
+  ads.delegateDidCloseInterstitial += [&](bool isError) { closes.push_back(isError); };
+  ads.ShowInterstitial();
+  EXPECT_EQ(closes, std::vector<bool>{true});
+  EXPECT_EQ(sdk.Count("ShowInterstitial"), 0);
 
-    EXPECT_TRUE(ads.CanShowRewarded());
-    std::vector<bool> rewards;
-    ads.delegateOnReward += [&](bool earned) { rewards.push_back(earned); };
-    ads.ShowRewarded();
-    EXPECT_EQ(rewards, std::vector<bool>{true});
-    EXPECT_FALSE(ads.delegateOnReward);
-    EXPECT_EQ(sdk->Count("ShowRewardedAd"), 0);
+  EXPECT_TRUE(ads.CanShowRewarded());
+  std::vector<bool> rewards;
+  ads.delegateOnReward += [&](bool earned) { rewards.push_back(earned); };
+  ads.ShowRewarded();
+  EXPECT_EQ(rewards, std::vector<bool>{true});
+  EXPECT_FALSE(ads.delegateOnReward);
+  EXPECT_EQ(sdk.Count("ShowRewardedAd"), 0);
 
-    // Pacing is the same as in a release build.
-    ads.FirstStartInterstitialStageNo(2);
-    ads.FirstIntervalInterstitialCount(2);
-    ads.SecondStartInterstitialStageNo(999);
-    ads.SecondIntervalInterstitialCount(2);
-    EXPECT_TRUE(ads.NeedShowInterstitial(4));
-    Engine::Current().DestroyImmediate(&ads.sceneObject());
-    sdk->calls.clear();
-    sdk->bannerVisible = sdk->rectangleVisible = false;
-  }
+  // Pacing is the same as in a release build.
+  ads.FirstStartInterstitialStageNo(2);
+  ads.FirstIntervalInterstitialCount(2);
+  ads.SecondStartInterstitialStageNo(999);
+  ads.SecondIntervalInterstitialCount(2);
+  EXPECT_TRUE(ads.NeedShowInterstitial(4));
 }
+
+TEST_F(AdManagerTest, DevelopmentBuildRulesWithAdUnits) { ExpectDevelopmentRules(*this, *sdk, Ids{}); }
+
+TEST_F(AdManagerTest, DevelopmentBuildRulesWithoutAdUnits) { ExpectDevelopmentRules(*this, *sdk, Ids{"", "", "", ""}); }
 
 // ---- the development log ----
 

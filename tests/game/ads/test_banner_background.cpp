@@ -31,7 +31,6 @@ class BannerBackgroundTest : public test::AdManagerTest {
   void TearDown() override {
     presenter.reset();
     AdManagerTest::TearDown();
-    Screen::ResetForTests();
   }
   SceneObject* root = nullptr;
   SceneObject* panel = nullptr;

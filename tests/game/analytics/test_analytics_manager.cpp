@@ -108,7 +108,6 @@ TEST_F(AnalyticsManagerTest, MilestoneGoesToAttributionWithTheApiKeyAndALogLine)
   ASSERT_EQ(services->apiKeys.size(), 1u);
   EXPECT_EQ(services->apiKeys[0], "TESTKEY123456");
   EXPECT_EQ(log.Messages(LogLevel::Info), Lines{"TenjinManager == Send event:level_complete_5"});
-  Settings::ResetForTests();
 }
 
 // Five streams standing in for the ad manager's.

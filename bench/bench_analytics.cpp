@@ -2,10 +2,10 @@
 // to the store's queue (one committed transaction), with the queue at its cap
 // or not.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/services/DesktopAnalytics.h"

@@ -4,10 +4,10 @@
 #include "game/analytics/AdsAnalyticsStartup.h"
 #include "game/data/RemoteConfigManager.h"
 #include "game/data/RequestDataManager.h"
+#include "game/ingame/RegisterStageComponents.h"
+#include "game/ingame/controller/InGameLifetimeScope.h"
 #include "game/util/RegisterUtilComponents.h"
 #include "game/util/feedback/RegisterFeedbackComponents.h"
-#include "game/ingame/controller/InGameLifetimeScope.h"
-#include "game/ingame/RegisterStageComponents.h"
 
 namespace ziprail {
 

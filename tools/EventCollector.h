@@ -24,7 +24,8 @@ class EventCollector {
     std::ifstream existing(_path);
     for (std::string line; std::getline(existing, line);) {
       const auto event = nlohmann::json::parse(line, nullptr, false);
-      if (event.is_object() && event.contains("install_id") && event.contains("seq") && event["seq"].is_number_integer())
+      if (event.is_object() && event.contains("install_id") && event.contains("seq") &&
+          event["seq"].is_number_integer())
         _seen.emplace(event["install_id"].is_string() ? event["install_id"].get<std::string>() : "",
                       event["seq"].get<int64_t>());
     }

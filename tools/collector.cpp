@@ -65,7 +65,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--port") {
       if (!value(v) || !ParseInt(v, 0, 65535, o.port)) return std::cerr << "--port needs 0..65535\n", false;
     } else if (a == "--fail-first") {
-      if (!value(v) || !ParseInt(v, 0, 1000000, o.failFirst)) return std::cerr << "--fail-first needs 0..1000000\n", false;
+      if (!value(v) || !ParseInt(v, 0, 1000000, o.failFirst))
+        return std::cerr << "--fail-first needs 0..1000000\n", false;
     } else {
       std::cerr << "unknown flag '" << a << "'\n" << kUsage;
       return false;
@@ -121,10 +122,11 @@ int main(int argc, char** argv) {
   gServer = &server;
   std::signal(SIGINT, Stop);
   std::signal(SIGTERM, Stop);
-  std::printf("collector: storing events in %s; post them to http://%s:%d/events\n", o.out.c_str(), o.host.c_str(),
-              port);
+  std::printf("collector: storing events in %s; post them to http://%s:%d/events\n", o.out.c_str(),
+              o.host.c_str(), port);
   std::fflush(stdout);
   const bool ok = server.listen_after_bind();
-  std::printf("collector: stored %d event(s), skipped %d duplicate(s)\n", collector.stored(), collector.duplicates());
+  std::printf("collector: stored %d event(s), skipped %d duplicate(s)\n", collector.stored(),
+              collector.duplicates());
   return ok ? 0 : 1;
 }

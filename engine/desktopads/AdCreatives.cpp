@@ -23,13 +23,14 @@ namespace {
 Color Rgb(int r, int g, int b, float a = 1.f) { return {r / 255.f, g / 255.f, b / 255.f, a}; }
 
 const AdCreative kCreatives[] = {
-    {"Block Blast Saga", "Match, blast and beat 2,000 levels!", "INSTALL", "B", Rgb(255, 138, 76), Rgb(229, 57, 113),
-     Rgb(255, 196, 0)},
-    {"Tiny Farm Tycoon", "Grow your farm into an empire.", "PLAY NOW", "F", Rgb(102, 204, 120), Rgb(22, 135, 110),
-     Rgb(255, 214, 64)},
+    {"Block Blast Saga", "Match, blast and beat 2,000 levels!", "INSTALL", "B", Rgb(255, 138, 76),
+     Rgb(229, 57, 113), Rgb(255, 196, 0)},
+    {"Tiny Farm Tycoon", "Grow your farm into an empire.", "PLAY NOW", "F", Rgb(102, 204, 120),
+     Rgb(22, 135, 110), Rgb(255, 214, 64)},
     {"Merge Dragons Go", "Merge eggs. Hatch legends.", "INSTALL", "M", Rgb(120, 110, 255), Rgb(56, 40, 160),
      Rgb(0, 200, 255)},
-    {"Word Garden", "Relax with a word a day.", "GET", "W", Rgb(90, 190, 255), Rgb(30, 100, 210), Rgb(255, 120, 80)},
+    {"Word Garden", "Relax with a word a day.", "GET", "W", Rgb(90, 190, 255), Rgb(30, 100, 210),
+     Rgb(255, 120, 80)},
 };
 
 // ---- generated sprites ----
@@ -74,7 +75,8 @@ std::shared_ptr<Texture2D> ArtTexture(int width, int height, Color top, Color bo
       const float glow = std::max(0.f, 1.f - std::hypot(x - lx, y - ly) / lr) * 0.35f;
       auto mix = [&](float b, float tp) { return std::clamp(b + (tp - b) * t + glow, 0.f, 1.f); };
       texture->SetPixel(x, y,
-                        Color32(static_cast<uint8_t>(mix(bottom.r, top.r) * 255), static_cast<uint8_t>(mix(bottom.g, top.g) * 255),
+                        Color32(static_cast<uint8_t>(mix(bottom.r, top.r) * 255),
+                                static_cast<uint8_t>(mix(bottom.g, top.g) * 255),
                                 static_cast<uint8_t>(mix(bottom.b, top.b) * 255), 255));
     }
   }
@@ -83,8 +85,8 @@ std::shared_ptr<Texture2D> ArtTexture(int width, int height, Color top, Color bo
 
 // ---- building blocks ----
 
-RectTransform& Place(SceneObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
-                     Vector2 size) {
+RectTransform& Place(SceneObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                     Vector2 position, Vector2 size) {
   RectTransform& rt = EnsureRectTransform(object);
   rt.SetAnchorMin(anchorMin);
   rt.SetAnchorMax(anchorMax);
@@ -94,7 +96,9 @@ RectTransform& Place(SceneObject& object, Vector2 anchorMin, Vector2 anchorMax, 
   return rt;
 }
 
-SceneObject* Child(SceneObject& parent, const char* name) { return SceneObject::Create(name, &parent.transform()); }
+SceneObject* Child(SceneObject& parent, const char* name) {
+  return SceneObject::Create(name, &parent.transform());
+}
 
 // Fills the parent, inset by `inset` pixels on every side.
 void Fill(SceneObject& object, float inset = 0) {
@@ -117,8 +121,8 @@ Image* Panel(SceneObject& object, Color color, float radius, Vector2 pixelSize) 
   return image;
 }
 
-Text* Label(SceneObject& parent, const char* name, const std::string& text, float size, Color color, TextAnchor anchor,
-            bool bold = false) {
+Text* Label(SceneObject& parent, const char* name, const std::string& text, float size, Color color,
+            TextAnchor anchor, bool bold = false) {
   SceneObject* o = Child(parent, name);
   Fill(*o);
   auto* label = o->AddComponent<Text>();
@@ -134,9 +138,9 @@ Text* Label(SceneObject& parent, const char* name, const std::string& text, floa
 }
 
 // A rounded button with a caption; a click calls `onClick`.
-SceneObject* ButtonAt(SceneObject& parent, const char* name, const std::string& caption, Color color, Color textColor,
-                      float captionSize, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size, float radius,
-                      std::function<void()> onClick) {
+SceneObject* ButtonAt(SceneObject& parent, const char* name, const std::string& caption, Color color,
+                      Color textColor, float captionSize, Vector2 anchor, Vector2 pivot, Vector2 position,
+                      Vector2 size, float radius, std::function<void()> onClick) {
   SceneObject* o = Child(parent, name);
   Place(*o, anchor, anchor, pivot, position, size);
   Image* image = Panel(*o, color, radius, size);
@@ -150,7 +154,8 @@ SceneObject* ButtonAt(SceneObject& parent, const char* name, const std::string& 
 }
 
 // The app's icon: a rounded square in the accent colour with its initial.
-void Icon(SceneObject& parent, const AdCreative& creative, Vector2 anchor, Vector2 pivot, Vector2 position, float size) {
+void Icon(SceneObject& parent, const AdCreative& creative, Vector2 anchor, Vector2 pivot, Vector2 position,
+          float size) {
   SceneObject* icon = Child(parent, "Icon");
   Place(*icon, anchor, anchor, pivot, position, {size, size});
   Panel(*icon, creative.accent, size * 0.22f, {size, size});
@@ -177,8 +182,8 @@ const AdCreative& Creative(int n) {
   return kCreatives[((n % count) + count) % count];
 }
 
-SceneObject* BuildBanner(SceneObject& overlay, float d, const AdCreative& creative, const std::string& network,
-                         Color background, std::function<void()> onClick) {
+SceneObject* BuildBanner(SceneObject& overlay, float d, const AdCreative& creative,
+                         const std::string& network, Color background, std::function<void()> onClick) {
   SceneObject* banner = Child(overlay, "Banner");
   const Vector2 size{kBannerWidthDp * d, kBannerHeightDp * d};
   Place(*banner, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, size);
@@ -201,8 +206,8 @@ SceneObject* BuildBanner(SceneObject& overlay, float d, const AdCreative& creati
   return banner;
 }
 
-SceneObject* BuildRectangle(SceneObject& overlay, float d, const AdCreative& creative, const std::string& network,
-                            std::function<void()> onClick) {
+SceneObject* BuildRectangle(SceneObject& overlay, float d, const AdCreative& creative,
+                            const std::string& network, std::function<void()> onClick) {
   SceneObject* rect = Child(overlay, "Rectangle");
   const Vector2 size{kRectangleWidthDp * d, kRectangleHeightDp * d};
   Place(*rect, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 12 * d}, size);

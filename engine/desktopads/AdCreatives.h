@@ -34,8 +34,8 @@ const AdCreative& Creative(int n);
 
 // A 320 x 50 strip named "Banner" at the bottom centre of `overlay`, with an
 // "Install" button. Sizes are density-independent units times `density` pixels.
-SceneObject* BuildBanner(SceneObject& overlay, float density, const AdCreative& creative, const std::string& network,
-                         Color background, std::function<void()> onClick);
+SceneObject* BuildBanner(SceneObject& overlay, float density, const AdCreative& creative,
+                         const std::string& network, Color background, std::function<void()> onClick);
 
 // A 300 x 250 rectangle named "Rectangle" at the bottom centre, with an "Install" button.
 SceneObject* BuildRectangle(SceneObject& overlay, float density, const AdCreative& creative,
@@ -50,8 +50,8 @@ struct FullScreenParts {
 // A full-screen ad named `name` with "Install" and "Close" buttons. The
 // interstitial's countdown is a round badge top right where the close button
 // comes; the rewarded ad's timer is a pill top left.
-FullScreenParts BuildFullScreenAd(SceneObject& overlay, float density, const char* name, const AdCreative& creative,
-                                  const std::string& network, std::function<void()> onInstall,
-                                  std::function<void()> onClose);
+FullScreenParts BuildFullScreenAd(SceneObject& overlay, float density, const char* name,
+                                  const AdCreative& creative, const std::string& network,
+                                  std::function<void()> onInstall, std::function<void()> onClose);
 
 }  // namespace zr::services

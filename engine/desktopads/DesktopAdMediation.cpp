@@ -35,7 +35,8 @@ constexpr int kOverlaySortingOrder = 30000;
 constexpr float kScreenWidthDp = 360.f;
 
 // The networks a mediation service spreads its loads over.
-constexpr const char* kNetworks[] = {"AppLovin", "Google AdMob", "Unity Ads", "Meta Audience Network", "ironSource"};
+constexpr const char* kNetworks[] = {"AppLovin", "Google AdMob", "Unity Ads", "Meta Audience Network",
+                                     "ironSource"};
 
 const char* FormatName(AdFormat format) {
   switch (format) {
@@ -70,8 +71,9 @@ float NumberSetting(std::string_view key, float fallback, float low, float high)
   const double value = std::strtod(text.c_str(), &end);
   if (!text.empty() && end && *end == '\0' && std::isfinite(value) && value >= low && value <= high)
     return static_cast<float>(value);
-  Log::Warning(std::string(kTag) + "the setting " + std::string(key) + " = '" + text + "' is not a number from " +
-               std::to_string(low) + " to " + std::to_string(high) + "; using " + std::to_string(fallback));
+  Log::Warning(std::string(kTag) + "the setting " + std::string(key) + " = '" + text +
+               "' is not a number from " + std::to_string(low) + " to " + std::to_string(high) + "; using " +
+               std::to_string(fallback));
   return fallback;
 }
 
@@ -79,7 +81,7 @@ struct Slot {
   std::string id;
   bool created = false;
   bool loading = false;
-  bool ready = false;         // loaded and not yet shown (full screen) / on hand (banner, rectangle)
+  bool ready = false;        // loaded and not yet shown (full screen) / on hand (banner, rectangle)
   bool wantVisible = false;  // banner, rectangle: asked to show
   float timer = 0;           // load time left, or the wait before a retry
   bool waitingRetry = false;
@@ -286,7 +288,8 @@ struct DesktopAdMediation::State {
       if (showing == AdFormat::Rewarded && !rewardGranted && elapsed >= options.rewardedSeconds) {
         rewardGranted = true;
         TraceAd("reward", showing, showingInfo.adUnitIdentifier, showingInfo.networkName);
-        callbacks.Raise(AdFormat::Rewarded, &AdCallbacks::rewardReceived, showingInfo.adUnitIdentifier, showingInfo);
+        callbacks.Raise(AdFormat::Rewarded, &AdCallbacks::rewardReceived, showingInfo.adUnitIdentifier,
+                        showingInfo);
       }
       UpdateFullScreen();
     }
@@ -320,20 +323,19 @@ struct DesktopAdMediation::State {
     if (bannerOn && (!bannerView.get() || bannerCreativeShown != banner.creative)) {
       if (auto* old = bannerView.get()) Engine::Current().DestroyImmediate(old);
       const AdInfo info = banner.info;
-      bannerView = Ref<SceneObject>(
-          BuildBanner(*r, Density(), Creative(banner.creative), info.networkName, bannerBackground,
-                      [weak = self, info] {
-                        if (auto s = weak.lock()) s->Click(AdFormat::Banner, info);
-                      }));
+      bannerView = Ref<SceneObject>(BuildBanner(*r, Density(), Creative(banner.creative), info.networkName,
+                                                bannerBackground, [weak = self, info] {
+                                                  if (auto s = weak.lock()) s->Click(AdFormat::Banner, info);
+                                                }));
       bannerCreativeShown = banner.creative;
     }
     if (mrecOn && (!mrecView.get() || mrecCreativeShown != mrec.creative)) {
       if (auto* old = mrecView.get()) Engine::Current().DestroyImmediate(old);
       const AdInfo info = mrec.info;
-      mrecView = Ref<SceneObject>(BuildRectangle(*r, Density(), Creative(mrec.creative), info.networkName,
-                                                 [weak = self, info] {
-                                                   if (auto s = weak.lock()) s->Click(AdFormat::MRec, info);
-                                                 }));
+      mrecView = Ref<SceneObject>(
+          BuildRectangle(*r, Density(), Creative(mrec.creative), info.networkName, [weak = self, info] {
+            if (auto s = weak.lock()) s->Click(AdFormat::MRec, info);
+          }));
       mrecCreativeShown = mrec.creative;
     }
     if (auto* v = bannerView.get()) v->SetActive(bannerOn);
@@ -378,15 +380,17 @@ struct DesktopAdMediation::State {
       if (close) close->SetActive(true);
       if (text) {
         const float left = std::max(0.f, options.rewardedSeconds - elapsed);
-        text->SetText(rewardGranted ? "Reward granted"
-                                    : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s");
+        text->SetText(rewardGranted
+                          ? "Reward granted"
+                          : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s");
       }
     }
   }
 
   float SecondsLeft(AdFormat format) const {
     if (!fullScreen || showing != format) return 0;
-    const float total = format == AdFormat::Rewarded ? options.rewardedSeconds : options.interstitialCountdownSeconds;
+    const float total =
+        format == AdFormat::Rewarded ? options.rewardedSeconds : options.interstitialCountdownSeconds;
     return std::max(0.f, total - elapsed);
   }
 };
@@ -443,7 +447,8 @@ std::shared_ptr<DesktopAdMediation> DesktopAdMediation::FromAppSettings() {
   o.loadLatencySeconds = NumberSetting("ads_load_latency", 0.5f, 0.f, 3600.f);
   o.interstitialCountdownSeconds = NumberSetting("ads_interstitial_countdown", 5.f, 0.f, 3600.f);
   o.rewardedSeconds = NumberSetting("ads_rewarded_seconds", 15.f, 0.f, 3600.f);
-  for (auto [key, target] : {std::pair{"ads_load_failed", &o.loadFailed}, std::pair{"ads_display_failed", &o.displayFailed}}) {
+  for (auto [key, target] :
+       {std::pair{"ads_load_failed", &o.loadFailed}, std::pair{"ads_display_failed", &o.displayFailed}}) {
     std::string unknown;
     *target = ParseFormats(Settings::Get(key), &unknown);
     if (!unknown.empty())
@@ -488,8 +493,8 @@ AdLayout DesktopAdMediation::GetBannerLayout(const std::string&) {
   if (!_state->banner.created) return {};
   const float screenHeightDp = Screen::height() / State::Density();
   const float bottomInsetDp = Screen::safeArea().y / State::Density();
-  return {(kScreenWidthDp - kBannerWidthDp) / 2.f, screenHeightDp - bottomInsetDp - kBannerHeightDp, kBannerWidthDp,
-          kBannerHeightDp};
+  return {(kScreenWidthDp - kBannerWidthDp) / 2.f, screenHeightDp - bottomInsetDp - kBannerHeightDp,
+          kBannerWidthDp, kBannerHeightDp};
 }
 
 void DesktopAdMediation::CreateMRec(const std::string& adUnitId) {
@@ -520,15 +525,21 @@ bool DesktopAdMediation::IsInterstitialReady(const std::string& adUnitId) {
   return _state->interstitial.ready && _state->interstitial.id == adUnitId;
 }
 
-void DesktopAdMediation::ShowInterstitial(const std::string& adUnitId) { _state->Show(AdFormat::Interstitial, adUnitId); }
+void DesktopAdMediation::ShowInterstitial(const std::string& adUnitId) {
+  _state->Show(AdFormat::Interstitial, adUnitId);
+}
 
-void DesktopAdMediation::LoadRewardedAd(const std::string& adUnitId) { _state->StartLoad(AdFormat::Rewarded, adUnitId); }
+void DesktopAdMediation::LoadRewardedAd(const std::string& adUnitId) {
+  _state->StartLoad(AdFormat::Rewarded, adUnitId);
+}
 
 bool DesktopAdMediation::IsRewardedAdReady(const std::string& adUnitId) {
   return _state->rewarded.ready && _state->rewarded.id == adUnitId;
 }
 
-void DesktopAdMediation::ShowRewardedAd(const std::string& adUnitId) { _state->Show(AdFormat::Rewarded, adUnitId); }
+void DesktopAdMediation::ShowRewardedAd(const std::string& adUnitId) {
+  _state->Show(AdFormat::Rewarded, adUnitId);
+}
 
 float DesktopAdMediation::ScreenDensity() { return State::Density(); }
 

@@ -126,13 +126,13 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions
   return Start(url, options, nullptr, {});
 }
 
-std::shared_ptr<HttpRequest> Http::Post(const std::string& url, std::string body, std::string_view contentType,
-                                        const HttpOptions& options) {
+std::shared_ptr<HttpRequest> Http::Post(const std::string& url, std::string body,
+                                        std::string_view contentType, const HttpOptions& options) {
   return Start(url, options, &body, contentType);
 }
 
-std::shared_ptr<HttpRequest> Http::Start(const std::string& url, const HttpOptions& options, std::string* postBody,
-                                         std::string_view contentType) {
+std::shared_ptr<HttpRequest> Http::Start(const std::string& url, const HttpOptions& options,
+                                         std::string* postBody, std::string_view contentType) {
   std::shared_ptr<HttpRequest> request(new HttpRequest(url));
   request->_maxBodyBytes = options.maxBodyBytes;
   if (!StartsWithIgnoreCase(url, "http://") && !StartsWithIgnoreCase(url, "https://")) {

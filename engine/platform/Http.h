@@ -90,8 +90,8 @@ class Http {
   static std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
   // Starts a POST of `body` with the given Content-Type; the answer is read
   // like a GET's (status, body, headers, the same caps and checks).
-  static std::shared_ptr<HttpRequest> Post(const std::string& url, std::string body, std::string_view contentType,
-                                           const HttpOptions& options = {});
+  static std::shared_ptr<HttpRequest> Post(const std::string& url, std::string body,
+                                           std::string_view contentType, const HttpOptions& options = {});
 
   // Advances every request in flight and completes those that ended.
   static void Poll();

@@ -191,8 +191,8 @@ struct PrefsStore::Impl {
   }
 
   void FinalizeStatements() {
-    for (Statement* s : {&get, &has, &put, &remove, &removeAll, &begin, &commit, &qPush, &qPeek, &qRemove, &qSize,
-                         &qDrop})
+    for (Statement* s :
+         {&get, &has, &put, &remove, &removeAll, &begin, &commit, &qPush, &qPeek, &qRemove, &qSize, &qDrop})
       s->Finalize();
   }
 
@@ -288,7 +288,8 @@ struct PrefsStore::Impl {
 
   bool HasQueueTable() {
     Statement query;
-    if (!query.Prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'queue'")) return false;
+    if (!query.Prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'queue'"))
+      return false;
     return sqlite3_step(query.get()) == SQLITE_ROW;
   }
 
@@ -304,16 +305,17 @@ struct PrefsStore::Impl {
   }
 
   bool PrepareQueueStatements(int createResult) {
-    if (createResult == SQLITE_OK &&
-        qPush.Prepare(db, "INSERT INTO queue (name, payload) VALUES (?1, ?2)") &&
+    if (createResult == SQLITE_OK && qPush.Prepare(db, "INSERT INTO queue (name, payload) VALUES (?1, ?2)") &&
         qPeek.Prepare(db, "SELECT id, payload FROM queue WHERE name = ?1 ORDER BY id LIMIT ?2") &&
         qRemove.Prepare(db, "DELETE FROM queue WHERE name = ?1 AND id <= ?2") &&
         qSize.Prepare(db, "SELECT count(*) FROM queue WHERE name = ?1") &&
-        qDrop.Prepare(db, "DELETE FROM queue WHERE id IN (SELECT id FROM queue WHERE name = ?1 ORDER BY id LIMIT ?2)"))
+        qDrop.Prepare(
+            db, "DELETE FROM queue WHERE id IN (SELECT id FROM queue WHERE name = ?1 ORDER BY id LIMIT ?2)"))
       return true;
-    Log::Always(LogLevel::Warning, "PlayerPrefs: the store has no usable queue table (" +
-                                       ErrorText(db, createResult != SQLITE_OK ? createResult : sqlite3_errcode(db)) +
-                                       "); queued items will not be kept");
+    Log::Always(LogLevel::Warning,
+                "PlayerPrefs: the store has no usable queue table (" +
+                    ErrorText(db, createResult != SQLITE_OK ? createResult : sqlite3_errcode(db)) +
+                    "); queued items will not be kept");
     for (Statement* st : {&qPush, &qPeek, &qRemove, &qSize, &qDrop}) st->Finalize();
     queueFailed = true;
     return false;
@@ -613,11 +615,13 @@ std::vector<PrefsStore::QueuedItem> PrefsStore::QueuePeek(std::string_view queue
   int rc;
   while ((rc = sqlite3_step(*use)) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(*use, 1));
-    items.push_back({sqlite3_column_int64(*use, 0),
-                     text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(*use, 1))) : std::string()});
+    items.push_back(
+        {sqlite3_column_int64(*use, 0),
+         text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(*use, 1))) : std::string()});
   }
-  if (rc != SQLITE_DONE) Log::Error("PlayerPrefs: reading the queue '" + std::string(queue) + "' failed: " +
-                                    ErrorText(impl.db, rc));
+  if (rc != SQLITE_DONE)
+    Log::Error("PlayerPrefs: reading the queue '" + std::string(queue) +
+               "' failed: " + ErrorText(impl.db, rc));
   return items;
 }
 

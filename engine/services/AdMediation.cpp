@@ -13,8 +13,9 @@ int AdCallbackList::Add(AdFormat format, AdCallbacks callbacks) {
 }
 
 void AdCallbackList::Remove(int id) {
-  _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [id](const Entry& e) { return e.id == id; }),
-                 _entries.end());
+  _entries.erase(
+      std::remove_if(_entries.begin(), _entries.end(), [id](const Entry& e) { return e.id == id; }),
+      _entries.end());
 }
 
 namespace {
@@ -22,7 +23,9 @@ namespace {
 // Answers every load with "no fill", at once: the service of a build without ads.
 class NoFillAdMediation final : public IAdMediation {
  public:
-  int AddCallbacks(AdFormat format, AdCallbacks callbacks) override { return _callbacks.Add(format, std::move(callbacks)); }
+  int AddCallbacks(AdFormat format, AdCallbacks callbacks) override {
+    return _callbacks.Add(format, std::move(callbacks));
+  }
   void RemoveCallbacks(int id) override { _callbacks.Remove(id); }
   void CreateBanner(const std::string& id) override { Fail(AdFormat::Banner, id); }
   void SetBannerBackgroundColor(const std::string&, Color) override {}
@@ -42,11 +45,13 @@ class NoFillAdMediation final : public IAdMediation {
 
  private:
   void Fail(AdFormat format, const std::string& id) {
-    _callbacks.Raise(format, &AdCallbacks::loadFailed, id, AdErrorInfo{AdErrorCode::NoFill, "no ads in this build"});
+    _callbacks.Raise(format, &AdCallbacks::loadFailed, id,
+                     AdErrorInfo{AdErrorCode::NoFill, "no ads in this build"});
   }
   void FailDisplay(AdFormat format, const std::string& id) {
     _callbacks.Raise(format, &AdCallbacks::displayFailed, id,
-                     AdErrorInfo{AdErrorCode::FullscreenAdNotReady, "no ad is loaded"}, AdInfo{id, "", format});
+                     AdErrorInfo{AdErrorCode::FullscreenAdNotReady, "no ad is loaded"},
+                     AdInfo{id, "", format});
   }
   AdCallbackList _callbacks;
 };
@@ -56,7 +61,9 @@ class NoFillAdMediation final : public IAdMediation {
 struct InstalledAdMediation {
   std::shared_ptr<IAdMediation> service;
 };
-std::shared_ptr<IAdMediation>& Installed() { return StateContext::Current().Get<InstalledAdMediation>().service; }
+std::shared_ptr<IAdMediation>& Installed() {
+  return StateContext::Current().Get<InstalledAdMediation>().service;
+}
 
 }  // namespace
 

@@ -22,7 +22,9 @@ class TraceOnlyAnalytics final : public IGameAnalytics, public IAttribution, pub
   }
   void SetCustomDimension(int, const std::string&) override {}
   void SubscribeAdImpressions() override {}
-  void SendEvent(const std::string&, const std::string& eventName) override { Send("attribution", eventName); }
+  void SendEvent(const std::string&, const std::string& eventName) override {
+    Send("attribution", eventName);
+  }
   void CustomEvent(const std::string& name, const std::map<std::string, std::string>&) override {
     Send("engine", name);
   }
@@ -59,6 +61,8 @@ IEngineAnalytics& EngineAnalytics() {
 }
 void InstallGameAnalytics(std::shared_ptr<IGameAnalytics> service) { State().game = std::move(service); }
 void InstallAttribution(std::shared_ptr<IAttribution> service) { State().attribution = std::move(service); }
-void InstallEngineAnalytics(std::shared_ptr<IEngineAnalytics> service) { State().engine = std::move(service); }
+void InstallEngineAnalytics(std::shared_ptr<IEngineAnalytics> service) {
+  State().engine = std::move(service);
+}
 
 }  // namespace zr::services

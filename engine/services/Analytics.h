@@ -24,7 +24,8 @@ class IGameAnalytics {
   virtual void AddDesignEvent(const std::string& eventId) = 0;
   virtual void AddDesignEvent(const std::string& eventId, float value) = 0;
   virtual void AddProgressionEvent(ProgressionStatus status, const std::string& progression01) = 0;
-  virtual void AddAdEvent(AdAction action, AdType type, const std::string& adSdkName, const std::string& placement) = 0;
+  virtual void AddAdEvent(AdAction action, AdType type, const std::string& adSdkName,
+                          const std::string& placement) = 0;
   // Custom dimension 1, 2 or 3; later events carry it.
   virtual void SetCustomDimension(int slot, const std::string& value) = 0;
   // Reports the ad SDK's impression records as ad revenue from now on.

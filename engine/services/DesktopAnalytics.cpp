@@ -23,13 +23,15 @@ double SteadySeconds() {
 }
 
 long long UnixMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
 std::string NewInstallId() {
   std::random_device device;
-  std::mt19937_64 generator((static_cast<uint64_t>(device()) << 32) ^ device() ^ static_cast<uint64_t>(UnixMillis()));
+  std::mt19937_64 generator((static_cast<uint64_t>(device()) << 32) ^ device() ^
+                            static_cast<uint64_t>(UnixMillis()));
   static constexpr char kHex[] = "0123456789abcdef";
   std::string id;
   for (int i = 0; i < 32; ++i) id += kHex[generator() & 15];
@@ -84,7 +86,8 @@ struct DesktopAnalytics::State {
     if (droppedNow > 0) {
       Log::Warning(std::string(kTag) + "the queue is full; dropped the " + std::to_string(droppedNow) +
                    " oldest event(s)");
-      Trace::Event("analytics_dropped", {{"count", droppedNow}, {"total", PlayerPrefs::GetInt(kAnalyticsDroppedKey)}});
+      Trace::Event("analytics_dropped",
+                   {{"count", droppedNow}, {"total", PlayerPrefs::GetInt(kAnalyticsDroppedKey)}});
     }
     HookEngine();
   }
@@ -131,8 +134,9 @@ struct DesktopAnalytics::State {
     http.maxBodyBytes = 64 * 1024;
     inFlightLastId = items.back().id;
     inFlightCount = static_cast<int>(items.size());
-    request = Http::Post(options.collectorUrl, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                         "application/json", http);
+    request =
+        Http::Post(options.collectorUrl, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                   "application/json", http);
     if (request->isDone()) Finish();
   }
 
@@ -249,7 +253,9 @@ void DesktopAnalytics::SetCustomDimension(int slot, const std::string& value) {
   Trace::Event("analytics_dimension", {{"slot", slot}, {"value", value}});
 }
 
-void DesktopAnalytics::SubscribeAdImpressions() { Trace::Event("analytics_ad_revenue", {{"subscribed", true}}); }
+void DesktopAnalytics::SubscribeAdImpressions() {
+  Trace::Event("analytics_ad_revenue", {{"subscribed", true}});
+}
 
 void DesktopAnalytics::SendEvent(const std::string& apiKey, const std::string& eventName) {
   // The key chooses the instance; it never goes into the event or a log line.
@@ -257,7 +263,8 @@ void DesktopAnalytics::SendEvent(const std::string& apiKey, const std::string& e
   _state->Enqueue({{"service", "tenjin"}, {"kind", "custom"}, {"event_id", eventName}});
 }
 
-void DesktopAnalytics::CustomEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
+void DesktopAnalytics::CustomEvent(const std::string& name,
+                                   const std::map<std::string, std::string>& parameters) {
   nlohmann::json event{{"service", "engine"}, {"kind", "custom"}, {"event_id", name}};
   if (!parameters.empty()) event["parameters"] = parameters;
   _state->Enqueue(std::move(event));

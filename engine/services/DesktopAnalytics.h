@@ -29,8 +29,8 @@ namespace zr::services {
 
 // App settings read by FromAppSettings().
 inline constexpr std::string_view kAnalyticsCollectorSetting = "analytics_collector_url";  // empty: none
-inline constexpr std::string_view kAnalyticsQueueCapSetting = "analytics_queue_cap";      // events kept at most
-inline constexpr std::string_view kAnalyticsBatchSetting = "analytics_batch_size";        // events per POST
+inline constexpr std::string_view kAnalyticsQueueCapSetting = "analytics_queue_cap";  // events kept at most
+inline constexpr std::string_view kAnalyticsBatchSetting = "analytics_batch_size";    // events per POST
 
 // The queue's name in the store and the stored counters.
 inline constexpr std::string_view kAnalyticsQueue = "analytics";
@@ -72,7 +72,8 @@ class DesktopAnalytics final : public IGameAnalytics, public IAttribution, publi
   void AddDesignEvent(const std::string& eventId) override;
   void AddDesignEvent(const std::string& eventId, float value) override;
   void AddProgressionEvent(ProgressionStatus status, const std::string& progression01) override;
-  void AddAdEvent(AdAction action, AdType type, const std::string& adSdkName, const std::string& placement) override;
+  void AddAdEvent(AdAction action, AdType type, const std::string& adSdkName,
+                  const std::string& placement) override;
   void SetCustomDimension(int slot, const std::string& value) override;
   void SubscribeAdImpressions() override;
   // IAttribution

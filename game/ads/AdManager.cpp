@@ -111,11 +111,12 @@ void AdManager::RegisterCallbacks() {
     LogCallback("InterstitialAdClickedEvent", " ");
     m._clickInterstitialSubject.OnNext(ArgOf(info));
   });
-  interstitial.displayFailed = with([](AdManager& m, const std::string&, const AdErrorInfo& e, const AdInfo&) {
-    LogCallback("InterstitialAdShowFailedEvent", " " + ErrorName(e));
-    m.RaiseDidCloseInterstitial(true);
-    m.LoadInterstitial();
-  });
+  interstitial.displayFailed =
+      with([](AdManager& m, const std::string&, const AdErrorInfo& e, const AdInfo&) {
+        LogCallback("InterstitialAdShowFailedEvent", " " + ErrorName(e));
+        m.RaiseDidCloseInterstitial(true);
+        m.LoadInterstitial();
+      });
   interstitial.hidden = with([](AdManager& m, const std::string&, const AdInfo&) {
     LogCallback("InterstitialAdClosedEvent", " ");
     m.RaiseDidCloseInterstitial(false);
@@ -164,8 +165,12 @@ void AdManager::RegisterCallbacks() {
       LogCallback("RectangleAdClickedEvent");
       m._clickBannerSubject.OnNext(ArgOf(info));  // rectangle clicks count as banner clicks
     });
-    rectangle.expanded = [](const std::string&, const AdInfo&) { LogCallback("RectangleAdScreenPresentedEvent"); };
-    rectangle.collapsed = [](const std::string&, const AdInfo&) { LogCallback("RectangleAdScreenDismissedEvent"); };
+    rectangle.expanded = [](const std::string&, const AdInfo&) {
+      LogCallback("RectangleAdScreenPresentedEvent");
+    };
+    rectangle.collapsed = [](const std::string&, const AdInfo&) {
+      LogCallback("RectangleAdScreenDismissedEvent");
+    };
     _callbackIds.push_back(Sdk().AddCallbacks(AdFormat::MRec, std::move(rectangle)));
   }
 }
@@ -281,7 +286,8 @@ void AdManager::ShowRewarded() {
 namespace {
 
 zr::Routine ShowWhenReady(AdManager* self, bool rewarded) {
-  co_await zr::WaitUntil([self, rewarded] { return rewarded ? self->CanShowRewarded() : self->CanShowInterstitial(); });
+  co_await zr::WaitUntil(
+      [self, rewarded] { return rewarded ? self->CanShowRewarded() : self->CanShowInterstitial(); });
   if (rewarded)
     self->ShowRewarded();
   else

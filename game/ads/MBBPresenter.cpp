@@ -21,8 +21,11 @@ MBBPresenter::MBBPresenter(View::MBBView* view, zr::CanvasScaler* canvasScaler)
     canvasScaler->SetReferenceResolution(
         {static_cast<float>(zr::Screen::width()), static_cast<float>(zr::Screen::height())});
   zr::services::AdCallbacks callbacks;
-  callbacks.loaded = [this](const std::string& adUnitId, const zr::services::AdInfo&) { OnBannerLoaded(adUnitId); };
-  _callbackId = zr::services::AdMediation().AddCallbacks(zr::services::AdFormat::Banner, std::move(callbacks));
+  callbacks.loaded = [this](const std::string& adUnitId, const zr::services::AdInfo&) {
+    OnBannerLoaded(adUnitId);
+  };
+  _callbackId =
+      zr::services::AdMediation().AddCallbacks(zr::services::AdFormat::Banner, std::move(callbacks));
 }
 
 MBBPresenter::~MBBPresenter() { zr::services::AdMediation().RemoveCallbacks(_callbackId); }

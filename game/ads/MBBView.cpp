@@ -4,7 +4,9 @@
 
 namespace MaxBannerBackground::View {
 
-void MBBView::Awake() { _rectTransform = zr::Ref<zr::RectTransform>(&zr::EnsureRectTransform(sceneObject())); }
+void MBBView::Awake() {
+  _rectTransform = zr::Ref<zr::RectTransform>(&zr::EnsureRectTransform(sceneObject()));
+}
 
 void MBBView::Adjust(const zr::services::AdLayout& rect, float density) {
   if (!_rectTransform) Awake();

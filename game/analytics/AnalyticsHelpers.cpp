@@ -55,11 +55,17 @@ void GameAnalyticsHelper::FailGame(int stageNo) { SendProgressionEvent(Progressi
 
 void GameAnalyticsHelper::SendWatchInterstitial() { SendDesignEvent({"watch_interstitial"}); }
 
-void GameAnalyticsHelper::SendWatchReward(const std::string& place) { SendDesignEvent({"watch_reward", place}); }
+void GameAnalyticsHelper::SendWatchReward(const std::string& place) {
+  SendDesignEvent({"watch_reward", place});
+}
 
-void GameAnalyticsHelper::SendTestName(const std::string& testName) { SendDesignEvent({"test_name", testName}); }
+void GameAnalyticsHelper::SendTestName(const std::string& testName) {
+  SendDesignEvent({"test_name", testName});
+}
 
-void GameAnalyticsHelper::SendDlVersion(const std::string& version) { SendDesignEvent({"dl_version", version}); }
+void GameAnalyticsHelper::SendDlVersion(const std::string& version) {
+  SendDesignEvent({"dl_version", version});
+}
 
 void GameAnalyticsHelper::SendRecodeOn(int count) {
   SendDesignEvent({"record_on", "count_" + std::to_string(count)});
@@ -80,21 +86,24 @@ void GameAnalyticsHelper::SendClickBanner(const std::string& networkName, const 
 void GameAnalyticsHelper::SendShowInterstitial(const std::string& networkName, const std::string& placement) {
   zr::services::GameAnalytics().AddAdEvent(AdAction::Show, AdType::Interstitial, networkName, placement);
 }
-void GameAnalyticsHelper::SendClickInterstitial(const std::string& networkName, const std::string& placement) {
+void GameAnalyticsHelper::SendClickInterstitial(const std::string& networkName,
+                                                const std::string& placement) {
   zr::services::GameAnalytics().AddAdEvent(AdAction::Clicked, AdType::Interstitial, networkName, placement);
 }
 void GameAnalyticsHelper::SendShowRewarded(const std::string& networkName, const std::string& placement) {
   zr::services::GameAnalytics().AddAdEvent(AdAction::Show, AdType::RewardedVideo, networkName, placement);
 }
 void GameAnalyticsHelper::SendEarnRewarded(const std::string& networkName, const std::string& placement) {
-  zr::services::GameAnalytics().AddAdEvent(AdAction::RewardReceived, AdType::RewardedVideo, networkName, placement);
+  zr::services::GameAnalytics().AddAdEvent(AdAction::RewardReceived, AdType::RewardedVideo, networkName,
+                                           placement);
 }
 
 void FirebaseAnalyticsHelper::SetScreen(const std::string& screenName) {
   zr::Debug::Log("FirebaseAnalytics ==== SetScreen: " + screenName);
 }
 
-void EngineAnalyticsHelper::SendEvent(const std::string& name, const std::string& key, const std::string& value) {
+void EngineAnalyticsHelper::SendEvent(const std::string& name, const std::string& key,
+                                      const std::string& value) {
   std::map<std::string, std::string> parameters;
   if (!key.empty() && !value.empty()) parameters[key] = value;
   zr::services::EngineAnalytics().CustomEvent(name, parameters);

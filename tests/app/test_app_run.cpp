@@ -128,9 +128,10 @@ class AdRun : public AppRun {
  protected:
   Outcome Run(const std::string& format, const std::string& script, const std::string& more = "") {
     const fs::path file = Write("ads.json", script);
-    return Start("--headless --scene InGame --trace --set debug_show_ad=" + format +
-                 " --set ads_load_latency=0.1 --set ads_interstitial_countdown=1 --set ads_rewarded_seconds=2 " +
-                 more + " --script '" + file.string() + "'");
+    return Start(
+        "--headless --scene InGame --trace --set debug_show_ad=" + format +
+        " --set ads_load_latency=0.1 --set ads_interstitial_countdown=1 --set ads_rewarded_seconds=2 " +
+        more + " --script '" + file.string() + "'");
   }
   // "what" of every traced ad event of `format`.
   static std::vector<std::string> AdSteps(const Outcome& r, const std::string& format) {
@@ -154,8 +155,8 @@ TEST_F(AdRun, InterstitialClosesWithItsButtonOnceTheCountdownIsOver) {
   const Outcome r = Run("interstitial", R"([{"t": 1.0, "press": "AdOverlay/Interstitial/Install"},
                                             {"t": 1.6, "press": "AdOverlay/Interstitial/Close"}])");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(AdSteps(r, "interstitial"),
-            (std::vector<std::string>{"load", "loaded", "show", "displayed", "clicked", "hidden", "load", "loaded"}));
+  EXPECT_EQ(AdSteps(r, "interstitial"), (std::vector<std::string>{"load", "loaded", "show", "displayed",
+                                                                  "clicked", "hidden", "load", "loaded"}));
   for (const auto& e : Events(r, "ad")) {
     if (e["what"] == "displayed") {
       EXPECT_FALSE(e.value("network", "").empty());
@@ -175,7 +176,8 @@ TEST_F(AdRun, RewardedGrantsOnlyWhenWatchedToTheEnd) {
   ASSERT_EQ(watched.status, 0) << watched.err;
   const auto steps = AdSteps(watched, "rewarded");
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "reward"), 1);
-  EXPECT_THAT(AnalyticsIds(watched), ::testing::ElementsAre("RewardReceived:RewardedVideo", "Show:RewardedVideo"));
+  EXPECT_THAT(AnalyticsIds(watched),
+              ::testing::ElementsAre("RewardReceived:RewardedVideo", "Show:RewardedVideo"));
 }
 
 TEST_F(AdRun, BannerClickAndAFailingInterstitialReachTheTrace) {

@@ -20,7 +20,9 @@ class RecordingAdMediation final : public services::IAdMediation {
   void RemoveCallbacks(int id) override { _callbacks.Remove(id); }
 
   void CreateBanner(const std::string& id) override { Call("CreateBanner", id); }
-  void SetBannerBackgroundColor(const std::string& id, Color) override { Call("SetBannerBackgroundColor", id); }
+  void SetBannerBackgroundColor(const std::string& id, Color) override {
+    Call("SetBannerBackgroundColor", id);
+  }
   void ShowBanner(const std::string& id) override {
     Call("ShowBanner", id);
     bannerVisible = true;
@@ -51,8 +53,8 @@ class RecordingAdMediation final : public services::IAdMediation {
   float ScreenDensity() override { return density; }
 
   // Raising what the service would.
-  void Raise(Format format, services::AdCallbacks::Handler services::AdCallbacks::*member, const std::string& id,
-             const std::string& network = "TestNetwork") {
+  void Raise(Format format, services::AdCallbacks::Handler services::AdCallbacks::*member,
+             const std::string& id, const std::string& network = "TestNetwork") {
     _callbacks.Raise(format, member, id, services::AdInfo{id, network, format});
   }
   void RaiseLoadFailed(Format format, const std::string& id,
@@ -89,7 +91,9 @@ class RecordingAdMediation final : public services::IAdMediation {
 // Installs a RecordingAdMediation for its lifetime, then the default service again.
 class ScopedRecordingAdMediation {
  public:
-  ScopedRecordingAdMediation() : _sdk(std::make_shared<RecordingAdMediation>()) { services::InstallAdMediation(_sdk); }
+  ScopedRecordingAdMediation() : _sdk(std::make_shared<RecordingAdMediation>()) {
+    services::InstallAdMediation(_sdk);
+  }
   ~ScopedRecordingAdMediation() { services::InstallAdMediation(nullptr); }
   ScopedRecordingAdMediation(const ScopedRecordingAdMediation&) = delete;
   ScopedRecordingAdMediation& operator=(const ScopedRecordingAdMediation&) = delete;

@@ -25,8 +25,8 @@
 #include "game/ingame/view/IStageView.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "game/ingame/view/UIOutGameView.h"
-#include "game/util/feedback/FeedbackStartup.h"
 #include "game/ingame/view/UserInput.h"
+#include "game/util/feedback/FeedbackStartup.h"
 
 namespace App::Game::TimeScope {
 

@@ -36,7 +36,8 @@ class DesktopAdsTest : public test::UiTest {
       const std::string name = Enum::Name(format);
       auto plain = [this, name](const char* what) {
         return [this, name, what](const std::string& id, const AdInfo& info) {
-          events.push_back(name + " " + what + " " + id + (info.networkName.empty() ? "" : " by " + info.networkName));
+          events.push_back(name + " " + what + " " + id +
+                           (info.networkName.empty() ? "" : " by " + info.networkName));
         };
       };
       c.loaded = plain("loaded");
@@ -238,9 +239,11 @@ TEST(DesktopAdSettings, FormatListsReadNamesInAnyCaseAndReportUnknownOnes) {
       {"rectangle,mrec", {AdFormat::MRec}},
       {"all", {AdFormat::Banner, AdFormat::MRec, AdFormat::Interstitial, AdFormat::Rewarded}},
   };
-  for (const auto& [text, formats] : cases) EXPECT_EQ(DesktopAdMediation::ParseFormats(text), formats) << text;
+  for (const auto& [text, formats] : cases)
+    EXPECT_EQ(DesktopAdMediation::ParseFormats(text), formats) << text;
   std::string unknown;
-  EXPECT_EQ(DesktopAdMediation::ParseFormats("video, banner, popup", &unknown), std::set<AdFormat>{AdFormat::Banner});
+  EXPECT_EQ(DesktopAdMediation::ParseFormats("video, banner, popup", &unknown),
+            std::set<AdFormat>{AdFormat::Banner});
   EXPECT_EQ(unknown, "video, popup");
 }
 

@@ -26,7 +26,8 @@ TEST_F(StoreQueueTest, ItemsKeepTheirOrderAndTextPerQueue) {
   PrefsStore store;
   ASSERT_TRUE(store.Open(path()));
   // Texts that would break a statement built by hand are stored as they are.
-  const std::vector<std::string> texts = {"plain", "it's \"quoted\"", "'); DROP TABLE queue; --", "", "ユニコード"};
+  const std::vector<std::string> texts = {"plain", "it's \"quoted\"", "'); DROP TABLE queue; --", "",
+                                          "ユニコード"};
   for (const auto& t : texts) EXPECT_GT(store.QueuePush("a", t), 0);
   store.QueuePush("b", "other");
   EXPECT_EQ(Payloads(store, "a"), texts);

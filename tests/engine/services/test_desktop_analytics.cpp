@@ -23,8 +23,8 @@
 namespace {
 
 using namespace zr;
-using services::DesktopAnalytics;
 using nlohmann::json;
+using services::DesktopAnalytics;
 
 // Collects the trace lines of the analytics service as JSON objects.
 class TraceCapture {
@@ -54,8 +54,8 @@ std::vector<json> ReadLines(const std::string& path) {
 }
 
 TEST(DesktopAnalytics, RetryDelayDoublesFromOneSecondUpToFiveMinutes) {
-  const std::pair<int, double> cases[] = {{0, 0},     {1, 1},     {2, 2},     {3, 4},       {4, 8},
-                                          {9, 256},   {10, 300},  {11, 300},  {64, 300},    {INT_MAX, 300}};
+  const std::pair<int, double> cases[] = {{0, 0},   {1, 1},    {2, 2},    {3, 4},    {4, 8},
+                                          {9, 256}, {10, 300}, {11, 300}, {64, 300}, {INT_MAX, 300}};
   for (auto [failures, delay] : cases) EXPECT_EQ(DesktopAnalytics::RetryDelay(failures), delay) << failures;
 }
 
@@ -166,7 +166,8 @@ TEST(DesktopAnalytics, EveryQueuedEventReachesTheCollectorExactlyOnceAcrossAKill
       }
       std::string answer;
       res.status = collector.Receive(req.body, &answer);
-      if (res.status == 200 && loseAnswer.fetch_sub(1) > 0) res.status = 500;  // stored, but the sender hears an error
+      if (res.status == 200 && loseAnswer.fetch_sub(1) > 0)
+        res.status = 500;  // stored, but the sender hears an error
       res.set_content(answer, "application/json");
     });
   });

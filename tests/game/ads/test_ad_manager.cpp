@@ -50,11 +50,13 @@ TEST_F(AdManagerTest, PacingRuleTable) {
     ads.SecondStartInterstitialStageNo(c.secondStart);
     ads.SecondIntervalInterstitialCount(c.secondInterval);
     for (int stage : c.shown)
-      EXPECT_TRUE(ads.NeedShowInterstitial(stage)) << c.firstStart << "," << c.firstInterval << ","
-                                                   << c.secondStart << "," << c.secondInterval << " stage " << stage;
+      EXPECT_TRUE(ads.NeedShowInterstitial(stage))
+          << c.firstStart << "," << c.firstInterval << "," << c.secondStart << "," << c.secondInterval
+          << " stage " << stage;
     for (int stage : c.notShown)
-      EXPECT_FALSE(ads.NeedShowInterstitial(stage)) << c.firstStart << "," << c.firstInterval << ","
-                                                    << c.secondStart << "," << c.secondInterval << " stage " << stage;
+      EXPECT_FALSE(ads.NeedShowInterstitial(stage))
+          << c.firstStart << "," << c.firstInterval << "," << c.secondStart << "," << c.secondInterval
+          << " stage " << stage;
   }
 }
 
@@ -65,9 +67,10 @@ TEST_F(AdManagerTest, SetupCreatesBannerThenLoadsFullScreenAdsThenHidesTheRectan
   ads.Setup();
   ads.Setup();
   const std::vector<std::string> expected = {
-      "CreateBanner unit-banner", "SetBannerBackgroundColor unit-banner", "ShowBanner unit-banner",
-      "LoadInterstitial unit-interstitial", "LoadRewardedAd unit-rewarded", "CreateMRec unit-rectangle",
-      "HideMRec unit-rectangle", "ShowBanner unit-banner"};
+      "CreateBanner unit-banner",     "SetBannerBackgroundColor unit-banner",
+      "ShowBanner unit-banner",       "LoadInterstitial unit-interstitial",
+      "LoadRewardedAd unit-rewarded", "CreateMRec unit-rectangle",
+      "HideMRec unit-rectangle",      "ShowBanner unit-banner"};
   EXPECT_EQ(sdk->calls, expected);
   EXPECT_TRUE(sdk->bannerVisible);
   EXPECT_FALSE(sdk->rectangleVisible);
@@ -102,9 +105,10 @@ TEST_F(AdManagerTest, FailedLoadsRetryAfter2_4_8_16SecondsAndALoadRestartsAt2) {
     const char* load;
     int (AdManager::*attempt)() const;
   };
-  for (const Format& f : {Format{AdFormat::Interstitial, kInterstitial, "LoadInterstitial",
-                                 &AdManager::retryInterstitialAttempt},
-                          Format{AdFormat::Rewarded, kRewarded, "LoadRewardedAd", &AdManager::retryRewardedAttempt}}) {
+  for (const Format& f :
+       {Format{AdFormat::Interstitial, kInterstitial, "LoadInterstitial",
+               &AdManager::retryInterstitialAttempt},
+        Format{AdFormat::Rewarded, kRewarded, "LoadRewardedAd", &AdManager::retryRewardedAttempt}}) {
     SCOPED_TRACE(f.load);
     AdManager& ads = SetUpManager();
     for (double expected : {2.0, 4.0, 8.0, 16.0}) {
@@ -125,7 +129,7 @@ TEST_F(AdManagerTest, FailedLoadsRetryAfter2_4_8_16SecondsAndALoadRestartsAt2) {
 }
 
 TEST_F(AdManagerTest, RetryDelayDoublesUpToItsCapWithoutOverflow) {
-  const std::pair<int, float> cases[] = {{1, 2.f}, {2, 4.f}, {3, 8.f},  {4, 16.f},      {5, 32.f},
+  const std::pair<int, float> cases[] = {{1, 2.f},  {2, 4.f},  {3, 8.f},   {4, 16.f},       {5, 32.f},
                                          {6, 64.f}, {7, 64.f}, {40, 64.f}, {INT_MAX, 64.f}, {0, 1.f}};
   for (auto [attempt, seconds] : cases) EXPECT_EQ(AdManager::RetryDelaySeconds(attempt), seconds) << attempt;
 }
@@ -156,9 +160,12 @@ TEST_F(AdManagerTest, InterstitialOutcomesReachTheWaitingCallerOnceAndTheNextOne
   const Case cases[] = {
       {"nothing ready", false, nullptr, true, false},
       {"display failed", true,
-       [](test::RecordingAdMediation& s) { s.RaiseDisplayFailed(AdFormat::Interstitial, kInterstitial); }, true, true},
+       [](test::RecordingAdMediation& s) { s.RaiseDisplayFailed(AdFormat::Interstitial, kInterstitial); },
+       true, true},
       {"closed by the player", true,
-       [](test::RecordingAdMediation& s) { s.Raise(AdFormat::Interstitial, &AdCallbacks::hidden, kInterstitial); },
+       [](test::RecordingAdMediation& s) {
+         s.Raise(AdFormat::Interstitial, &AdCallbacks::hidden, kInterstitial);
+       },
        false, true},
   };
   for (const Case& c : cases) {
@@ -204,10 +211,12 @@ TEST_F(AdManagerTest, AdStreamsCarryNetworkAndAdUnit) {
   sdk->Raise(AdFormat::Rewarded, &AdCallbacks::displayed, kRewarded, "NetD");  // log only
   sdk->Raise(AdFormat::Rewarded, &AdCallbacks::rewardReceived, kRewarded, "NetD");
   sdk->Raise(AdFormat::Rewarded, &AdCallbacks::hidden, kRewarded, "NetD");
-  const std::vector<std::string> expected = {
-      "click_banner NetA unit-banner",        "click_banner NetB unit-rectangle",
-      "show_interstitial NetC unit-interstitial", "click_interstitial NetC unit-interstitial",
-      "earn_rewarded NetD unit-rewarded",     "show_rewarded NetD unit-rewarded"};
+  const std::vector<std::string> expected = {"click_banner NetA unit-banner",
+                                             "click_banner NetB unit-rectangle",
+                                             "show_interstitial NetC unit-interstitial",
+                                             "click_interstitial NetC unit-interstitial",
+                                             "earn_rewarded NetD unit-rewarded",
+                                             "show_rewarded NetD unit-rewarded"};
   EXPECT_EQ(seen, expected);
 }
 
@@ -339,7 +348,9 @@ void ExpectDevelopmentRules(AdManagerTest& t, test::RecordingAdMediation& sdk, c
 
 TEST_F(AdManagerTest, DevelopmentBuildRulesWithAdUnits) { ExpectDevelopmentRules(*this, *sdk, Ids{}); }
 
-TEST_F(AdManagerTest, DevelopmentBuildRulesWithoutAdUnits) { ExpectDevelopmentRules(*this, *sdk, Ids{"", "", "", ""}); }
+TEST_F(AdManagerTest, DevelopmentBuildRulesWithoutAdUnits) {
+  ExpectDevelopmentRules(*this, *sdk, Ids{"", "", "", ""});
+}
 
 // ---- the development log ----
 

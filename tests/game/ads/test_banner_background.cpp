@@ -40,8 +40,8 @@ class BannerBackgroundTest : public test::AdManagerTest {
 };
 
 TEST_F(BannerBackgroundTest, AdjustGrowsTheBannerRectangleByFourPixelsAboveAndBelow) {
-  const std::pair<services::AdLayout, float> cases[] = {{{20, 590, 320, 50}, 1.5f}, {{45, 730, 320, 50}, 3.f},
-                                                        {{0, 0, 0, 0}, 2.f}};
+  const std::pair<services::AdLayout, float> cases[] = {
+      {{20, 590, 320, 50}, 1.5f}, {{45, 730, 320, 50}, 3.f}, {{0, 0, 0, 0}, 2.f}};
   for (const auto& [rect, d] : cases) {
     view->Adjust(rect, d);
     RectTransform& rt = EnsureRectTransform(*panel);

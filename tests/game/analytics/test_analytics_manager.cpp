@@ -6,11 +6,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Settings.h"
+#include "engine/rx/Subject.h"
 #include "game/analytics/AnalyticsDefineKey.h"
 #include "game/analytics/AnalyticsHelpers.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/data/AppConfigReader.h"
-#include "engine/rx/Subject.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAnalytics.h"
@@ -42,39 +42,56 @@ struct Happening {
 TEST_F(AnalyticsManagerTest, EachHappeningSendsItsEventsWithTheirIds) {
   const Happening cases[] = {
       {"attempt start", [](AnalyticsManager& a) { a.GameStart(12); }, {"design game_start:stage_no_12"}},
-      {"first start of a stage", [](AnalyticsManager& a) { a.LevelStart(5); },
+      {"first start of a stage",
+       [](AnalyticsManager& a) { a.LevelStart(5); },
        {"progression Start stage_5", "design level_start:stage_no_5"}},
-      {"clear", [](AnalyticsManager& a) { a.ClearGame(7); },
+      {"clear",
+       [](AnalyticsManager& a) { a.ClearGame(7); },
        {"progression Complete stage_7", "design level_complete:stage_no_7"}},
       {"rewind", [](AnalyticsManager& a) { a.FailGame(7); }, {"progression Fail stage_7"}},
       {"interstitial", [](AnalyticsManager& a) { a.SendWatchInterstitial(); }, {"design watch_interstitial"}},
-      {"reward for a skip", [](AnalyticsManager& a) { a.SendWatchReward(AnalyticsDefineKey::Skip); },
+      {"reward for a skip",
+       [](AnalyticsManager& a) { a.SendWatchReward(AnalyticsDefineKey::Skip); },
        {"design watch_reward:skip"}},
-      {"reward for coins", [](AnalyticsManager& a) { a.SendWatchReward(AnalyticsDefineKey::GetCoin); },
+      {"reward for coins",
+       [](AnalyticsManager& a) { a.SendWatchReward(AnalyticsDefineKey::GetCoin); },
        {"design watch_reward:get_coin"}},
-      {"reward for a skin", [](AnalyticsManager& a) { a.SendWatchReward(AnalyticsDefineKey::GetSkin); },
+      {"reward for a skin",
+       [](AnalyticsManager& a) { a.SendWatchReward(AnalyticsDefineKey::GetSkin); },
        {"design watch_reward:get_skin"}},
       {"test group", [](AnalyticsManager& a) { a.SendTestName("b"); }, {"design test_name:b"}},
       {"empty test group", [](AnalyticsManager& a) { a.SendTestName(""); }, {"design test_name:"}},
       {"first launch", [](AnalyticsManager& a) { a.SendDlVersion("1.4.0"); }, {"design dl_version:1.4.0"}},
       {"recording on", [](AnalyticsManager& a) { a.SendRecodeOn(3); }, {"design record_on:count_3"}},
       {"video shared", [](AnalyticsManager& a) { a.SendShareVideo(10); }, {"design share_video:count_10"}},
-      {"milestone", [](AnalyticsManager& a) { a.SendCpeEvent("level_complete_20"); },
+      {"milestone",
+       [](AnalyticsManager& a) { a.SendCpeEvent("level_complete_20"); },
        {"attribution level_complete_20"}},
       {"test group dimension",
-       [](AnalyticsManager& a) { a.AddCustomDimension("b", AnalyticsManager::kCustomDimensionType::ABTestName); },
+       [](AnalyticsManager& a) {
+         a.AddCustomDimension("b", AnalyticsManager::kCustomDimensionType::ABTestName);
+       },
        {"dimension 1 b"}},
       {"user dimension",
-       [](AnalyticsManager& a) { a.AddCustomDimension("u", AnalyticsManager::kCustomDimensionType::UserInfo); },
+       [](AnalyticsManager& a) {
+         a.AddCustomDimension("u", AnalyticsManager::kCustomDimensionType::UserInfo);
+       },
        {"dimension 2 u"}},
       {"other dimension",
        [](AnalyticsManager& a) { a.AddCustomDimension("o", AnalyticsManager::kCustomDimensionType::Other); },
        {"dimension 3 o"}},
       {"unknown dimension kind",
-       [](AnalyticsManager& a) { a.AddCustomDimension("x", static_cast<AnalyticsManager::kCustomDimensionType>(7)); },
+       [](AnalyticsManager& a) {
+         a.AddCustomDimension("x", static_cast<AnalyticsManager::kCustomDimensionType>(7));
+       },
        {"dimension 3 x"}},
       {"user property", [](AnalyticsManager& a) { a.SetUserProperty("k", "v"); }, {}},
-      {"setup twice", [](AnalyticsManager& a) { a.Setup(); a.Setup(); }, {"ad_revenue"}},
+      {"setup twice",
+       [](AnalyticsManager& a) {
+         a.Setup();
+         a.Setup();
+       },
+       {"ad_revenue"}},
   };
   for (const auto& c : cases) {
     services.sent().clear();
@@ -102,7 +119,8 @@ TEST_F(AnalyticsManagerTest, StageRoadsSendTheirEventsInOrder) {
 
 TEST_F(AnalyticsManagerTest, MilestoneGoesToAttributionWithTheApiKeyAndALogLine) {
   test::LogCapture log(true);
-  Settings::Define(MardleLib::Config::AppConfigReader::kTenjinApiKeySetting, "TESTKEY123456", /*secret=*/true);
+  Settings::Define(MardleLib::Config::AppConfigReader::kTenjinApiKeySetting, "TESTKEY123456",
+                   /*secret=*/true);
   manager->SendCpeEvent("level_complete_5");
   EXPECT_EQ(services.sent(), Lines{"attribution level_complete_5"});
   ASSERT_EQ(services->apiKeys.size(), 1u);
@@ -113,15 +131,21 @@ TEST_F(AnalyticsManagerTest, MilestoneGoesToAttributionWithTheApiKeyAndALogLine)
 // Five streams standing in for the ad manager's.
 struct FakeAdEvents : MardleLib::IAdAnalyticsEvent {
   Subject<AdAnalyticsEventArg> clickBanner, showInterstitial, clickInterstitial, showRewarded, earnRewarded;
-  Observable<AdAnalyticsEventArg> ObservableOnClickBanner() const override { return clickBanner.AsObservable(); }
+  Observable<AdAnalyticsEventArg> ObservableOnClickBanner() const override {
+    return clickBanner.AsObservable();
+  }
   Observable<AdAnalyticsEventArg> ObservableOnShowInterstitial() const override {
     return showInterstitial.AsObservable();
   }
   Observable<AdAnalyticsEventArg> ObservableOnClickInterstitial() const override {
     return clickInterstitial.AsObservable();
   }
-  Observable<AdAnalyticsEventArg> ObservableOnShowRewarded() const override { return showRewarded.AsObservable(); }
-  Observable<AdAnalyticsEventArg> ObservableOnEarnRewarded() const override { return earnRewarded.AsObservable(); }
+  Observable<AdAnalyticsEventArg> ObservableOnShowRewarded() const override {
+    return showRewarded.AsObservable();
+  }
+  Observable<AdAnalyticsEventArg> ObservableOnEarnRewarded() const override {
+    return earnRewarded.AsObservable();
+  }
 };
 
 TEST_F(AnalyticsManagerTest, EachAdStreamItemBecomesOneAdEventUntilTheManagerGoes) {
@@ -132,10 +156,10 @@ TEST_F(AnalyticsManagerTest, EachAdStreamItemBecomesOneAdEventUntilTheManagerGoe
   ads.clickInterstitial.OnNext({"NetB", "inter-unit"});
   ads.showRewarded.OnNext({"NetC", "reward-unit"});
   ads.earnRewarded.OnNext({"NetC", "reward-unit"});
-  EXPECT_EQ(services.sent(), (Lines{"ad Clicked Banner NetA banner-unit", "ad Show Interstitial NetB inter-unit",
-                                    "ad Clicked Interstitial NetB inter-unit",
-                                    "ad Show RewardedVideo NetC reward-unit",
-                                    "ad RewardReceived RewardedVideo NetC reward-unit"}));
+  EXPECT_EQ(services.sent(),
+            (Lines{"ad Clicked Banner NetA banner-unit", "ad Show Interstitial NetB inter-unit",
+                   "ad Clicked Interstitial NetB inter-unit", "ad Show RewardedVideo NetC reward-unit",
+                   "ad RewardReceived RewardedVideo NetC reward-unit"}));
   services.sent().clear();
   Engine::Current().DestroyImmediate(&manager->sceneObject());
   ads.clickBanner.OnNext({"NetA", "banner-unit"});
@@ -169,7 +193,8 @@ TEST(AnalyticsHelpers, EngineAnalyticsParametersAndTheQuietHelpers) {
   FirebaseAnalyticsHelper::StartGame(1);
   FirebaseAnalyticsHelper::SendEvent("x");
   FirebaseAnalyticsHelper::SetScreen("Title");
-  EXPECT_EQ(services.sent(), (Lines{"engine plain", "engine one k=v", "engine half", "engine pairs a=3 b=2"}));
+  EXPECT_EQ(services.sent(),
+            (Lines{"engine plain", "engine one k=v", "engine half", "engine pairs a=3 b=2"}));
   EXPECT_EQ(log.Messages(LogLevel::Info), Lines{"FirebaseAnalytics ==== SetScreen: Title"});
 }
 

@@ -172,7 +172,9 @@ std::shared_ptr<HttpRequest> Http::Start(const std::string& url, const HttpOptio
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
   // Refuse early when the server announces a body above the cap.
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  // A redirected POST would be sent on as a GET without its body; its 3xx
+  // answer is the result instead.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, postBody ? 0L : 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
   // Once on https, a redirect must not hand the request over to plain http,
   // where anyone on the way could answer in the server's name.

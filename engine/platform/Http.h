@@ -89,7 +89,8 @@ class Http {
   // is already done with an error; no operation throws.
   static std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
   // Starts a POST of `body` with the given Content-Type; the answer is read
-  // like a GET's (status, body, headers, the same caps and checks).
+  // like a GET's (status, body, headers, the same caps and checks), except
+  // that redirects are not followed: a 3xx answer is the result.
   static std::shared_ptr<HttpRequest> Post(const std::string& url, std::string body,
                                            std::string_view contentType, const HttpOptions& options = {});
 

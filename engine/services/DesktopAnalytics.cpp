@@ -143,7 +143,8 @@ struct DesktopAnalytics::State {
   void Finish() {
     const auto done = std::move(request);
     request.reset();
-    if (done->succeeded()) {
+    // Only a 2xx answer says the collector has the batch (a redirect is not one).
+    if (done->succeeded() && done->status() >= 200 && done->status() < 300) {
       PlayerPrefs::QueueRemoveThrough(kAnalyticsQueue, inFlightLastId);
       PlayerPrefs::Save();
       failures = 0;
@@ -155,9 +156,10 @@ struct DesktopAnalytics::State {
     failures = std::min(failures + 1, 1 << 20);
     const double delay = RetryDelay(failures);
     nextAttempt = Now() + delay;
-    Log::Warning(std::string(kTag) + "delivery failed (" + done->error() + "); next try in " +
+    const std::string why = !done->error().empty() ? done->error() : "HTTP " + std::to_string(done->status());
+    Log::Warning(std::string(kTag) + "delivery failed (" + why + "); next try in " +
                  std::to_string(static_cast<int>(delay)) + " s");
-    Trace::Event("analytics_retry", {{"error", done->error()}, {"failures", failures}, {"delay", delay}});
+    Trace::Event("analytics_retry", {{"error", why}, {"failures", failures}, {"delay", delay}});
   }
 
   std::weak_ptr<State> weakSelf;

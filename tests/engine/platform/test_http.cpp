@@ -262,6 +262,11 @@ TEST(Http, PostSendsItsBodyAndTypeAndReadsTheAnswerLikeAGet) {
       res.set_content("{\"ok\": true}", "application/json");
     });
     s.Post("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    s.Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/in", 302); });
+    s.Get("/in", [&](const httplib::Request&, httplib::Response& res) {
+      receivedBody = "GET";
+      res.set_content("{}", "application/json");
+    });
   });
   const std::string body(100000, 'x');  // larger than one write: curl must read it all from the request
   auto ok = zr::Http::Post(server.url("/in"), body, "application/json");
@@ -278,6 +283,13 @@ TEST(Http, PostSendsItsBodyAndTypeAndReadsTheAnswerLikeAGet) {
   EXPECT_FALSE(failed->succeeded());
   EXPECT_EQ(failed->status(), 500);
   EXPECT_EQ(failed->error().rfind("HTTP 500", 0), 0u) << failed->error();
+
+  // A redirect is the answer, not a GET of the new place without the body.
+  receivedBody.clear();
+  auto moved = zr::Http::Post(server.url("/moved"), "{}", "application/json");
+  zr::test::PollUntilDone(*moved);
+  EXPECT_EQ(moved->status(), 302);
+  EXPECT_TRUE(receivedBody.empty()) << "followed as " << receivedBody;
 
   auto refused = zr::Http::Post("file:///etc/passwd", "{}", "application/json");
   EXPECT_TRUE(refused->isDone());

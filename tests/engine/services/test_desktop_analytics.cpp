@@ -209,6 +209,35 @@ TEST(DesktopAnalytics, EveryQueuedEventReachesTheCollectorExactlyOnceAcrossAKill
   EXPECT_FALSE(trace.Named("analytics_delivered").empty());
 }
 
+TEST(DesktopAnalytics, OnlyA2xxAnswerDeliversABatch) {
+  test::TempStore store;
+  store.Open();
+  test::LoopbackServer server([](httplib::Server& s, test::LoopbackServer&) {
+    s.Post("/moved",
+           [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/elsewhere", 302); });
+    s.Post("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+  });
+  const std::pair<const char*, int> cases[] = {{"/moved", 1}, {"/empty", 0}};
+  for (const auto& [path, left] : cases) {
+    SCOPED_TRACE(path);
+    double now = 0;
+    DesktopAnalytics::Options options;
+    options.collectorUrl = server.url(path);
+    options.clock = [&] { return now; };
+    DesktopAnalytics analytics(options);
+    PlayerPrefs::QueueDropOldest(services::kAnalyticsQueue, 1000);
+    analytics.AddDesignEvent("one");
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+      analytics.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while ((analytics.sending() || (analytics.failuresInARow() == 0 && analytics.queued() > 0)) &&
+             std::chrono::steady_clock::now() < guard);
+    EXPECT_EQ(analytics.queued(), left);
+    EXPECT_EQ(analytics.failuresInARow(), left);
+  }
+}
+
 TEST(EventCollector, RefusesWhatIsNotABatchAndRemembersWhatItStoredAcrossRestarts) {
   test::TempDir dir;
   const std::string path = (dir.path() / "events.jsonl").string();

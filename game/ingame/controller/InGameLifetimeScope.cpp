@@ -24,6 +24,7 @@
 #include "game/ingame/view/IStageView.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "game/ingame/view/UIOutGameView.h"
+#include "game/util/feedback/FeedbackStartup.h"
 #include "game/ingame/view/UserInput.h"
 
 namespace App::Game::TimeScope {
@@ -99,7 +100,10 @@ void InGameLifetimeScope::Configure() {
 }
 
 void InGameLifetimeScope::Start() {
-  if (_gameController) _gameController->Start(IsStandAlone(), StandAloneStageNo());
+  const bool standAlone = IsStandAlone();
+  // Alone, the scene stands in for the game's start: sound and vibration come up here.
+  if (standAlone) MardleLib::StartFeedback();
+  if (_gameController) _gameController->Start(standAlone, StandAloneStageNo());
 }
 
 void InGameLifetimeScope::OnDestroy() {

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/model/Model.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 
@@ -14,6 +15,8 @@ void RegisterEngineComponents([[maybe_unused]] ComponentRegistry& registry) {
   RegisterAudioComponents(registry);
   RegisterRenderComponents(registry);
   RegisterUiComponents(registry);
+  // Models are templates too ("Models/Rider").
+  Model::RegisterModelResources();
 }
 
 }  // namespace zr

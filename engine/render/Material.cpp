@@ -151,7 +151,20 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
   return m;
 }
 
+namespace {
+std::map<std::string, std::shared_ptr<Material>, std::less<>>& Registered() {
+  static std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
+  return materials;
+}
+}  // namespace
+
+void Material::Register(std::string path, std::shared_ptr<Material> material) {
+  Resources::RegisterBuiltin(path);
+  Registered()[std::move(path)] = std::move(material);
+}
+
 std::shared_ptr<Material> Material::Load(std::string_view path) {
+  if (auto it = Registered().find(path); it != Registered().end()) return it->second;
   auto& cache = Cache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   auto text = Resources::LoadText(path);

@@ -1,0 +1,247 @@
+// Renders a model off-screen to a PNG, for reviewing the art:
+//   model_view MODEL OUT.png [--clip NAME --time T] [--size WxH] [--yaw DEG] [--pitch DEG]
+//              [--hide PATH]... [--list]
+// e.g. model_view Models/Rider /tmp/rider.png --clip Idle --time 0.5
+// The camera frames the model's bounds (as posed) from the front (+z faces
+// the camera at yaw 0), lit by a soft-shadowed sun over a grey floor.
+// --clip poses the model at --time seconds of the named clip, sampled here
+// with a plain interpolation (cubic keys are taken through their values).
+// --list prints the model's objects, bones and clips.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/EngineComponents.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/model/Model.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+namespace {
+
+int Usage(const char* why) {
+  std::fprintf(stderr,
+               "model_view: %s\nusage: model_view MODEL OUT.png [--clip NAME --time T] [--size WxH] "
+               "[--yaw DEG] [--pitch DEG] [--hide PATH]... [--list]\n",
+               why);
+  return 2;
+}
+
+bool ParseFloat(const char* s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s, &end);
+  return end && *end == '\0' && end != s && std::isfinite(out);
+}
+
+// The key interval holding t: keys k and k+1 and how far between (0..1).
+void Bracket(const std::vector<float>& times, float t, size_t& k, float& f) {
+  if (t <= times.front() || times.size() == 1) {
+    k = 0;
+    f = 0.0f;
+    return;
+  }
+  if (t >= times.back()) {
+    k = times.size() - 1;
+    f = 0.0f;
+    return;
+  }
+  k = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
+  f = (t - times[k]) / (times[k + 1] - times[k]);
+}
+
+// Value i (0..width-1) of key k; cubic keys hold in-tangent, value, out-tangent.
+float KeyValue(const zr::CurveKeys& keys, size_t k, int i) {
+  const size_t w = static_cast<size_t>(keys.width);
+  const size_t group = keys.interpolation == zr::CurveInterpolation::CubicSpline ? 3 : 1;
+  const size_t at = k * group * w + (group == 3 ? w : 0) + static_cast<size_t>(i);
+  return at < keys.values.size() ? keys.values[at] : 0.0f;
+}
+
+void Pose(zr::SceneObject& root, const zr::AnimationClip& clip, float t) {
+  for (const zr::TransformCurve& c : clip.transforms) {
+    if (c.keys.times.empty()) continue;
+    zr::Transform* target = c.path.empty() ? &root.transform() : root.transform().Find(c.path);
+    if (!target) continue;
+    size_t k;
+    float f;
+    Bracket(c.keys.times, t, k, f);
+    if (c.keys.interpolation == zr::CurveInterpolation::Step) f = 0.0f;
+    const size_t k1 = std::min(k + 1, c.keys.times.size() - 1);
+    auto v = [&](size_t key, int i) { return KeyValue(c.keys, key, i); };
+    if (c.channel == zr::TransformChannel::Rotation) {
+      zr::Quaternion a(v(k, 0), v(k, 1), v(k, 2), v(k, 3)), b(v(k1, 0), v(k1, 1), v(k1, 2), v(k1, 3));
+      target->SetLocalRotation(zr::Quaternion::Slerp(a.normalized(), b.normalized(), f));
+    } else {
+      zr::Vector3 a(v(k, 0), v(k, 1), v(k, 2)), b(v(k1, 0), v(k1, 1), v(k1, 2));
+      zr::Vector3 p = a + (b - a) * f;
+      if (c.channel == zr::TransformChannel::Position)
+        target->SetLocalPosition(p);
+      else
+        target->SetLocalScale(p);
+    }
+  }
+}
+
+void List(const zr::Transform& t, int depth) {
+  std::string line(static_cast<size_t>(depth) * 2, ' ');
+  line += t.sceneObject().name();
+  if (auto* s = t.sceneObject().GetComponent<zr::SkinnedMeshRenderer>())
+    line += "  [skinned, " + std::to_string(s->bones().size()) + " bones]";
+  if (t.sceneObject().GetComponent<zr::MeshRenderer>()) line += "  [mesh]";
+  std::printf("%s\n", line.c_str());
+  for (int i = 0; i < t.childCount(); ++i) List(*t.GetChild(i), depth + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage("a model and an output path are needed");
+  std::string modelPath = argv[1], out = argv[2], clipName;
+  float time = 0.0f, yaw = 0.0f, pitch = 12.0f;
+  int width = 540, height = 720;
+  bool list = false;
+  std::vector<std::string> hide;
+  for (int i = 3; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--list") {
+      list = true;
+      continue;
+    }
+    if (i + 1 >= argc) return Usage(("missing value after " + a).c_str());
+    const char* v = argv[++i];
+    if (a == "--clip") {
+      clipName = v;
+    } else if (a == "--time") {
+      if (!ParseFloat(v, time) || time < 0 || time > 3600) return Usage("--time takes 0..3600 seconds");
+    } else if (a == "--yaw") {
+      if (!ParseFloat(v, yaw)) return Usage("--yaw takes degrees");
+    } else if (a == "--pitch") {
+      if (!ParseFloat(v, pitch) || pitch < -89 || pitch > 89) return Usage("--pitch takes -89..89 degrees");
+    } else if (a == "--hide") {
+      hide.emplace_back(v);
+    } else if (a == "--size") {
+      if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 ||
+          height > 8192)
+        return Usage("--size takes WxH, 16..8192 each");
+    } else {
+      return Usage(("unknown flag " + a).c_str());
+    }
+  }
+
+  if (!zr::Resources::UseDefaultRoot(argv[0])) return Usage("no resources folder found");
+  zr::RegisterEngineComponents(zr::ComponentRegistry::Instance());
+  zr::Engine engine;
+  engine.SetFixedFrameTime(1.0f / 60.0f);
+  engine.scenes().CreateScene("ModelView");
+
+  zr::BackendOptions options;
+  options.kind = zr::BackendKind::Offscreen;
+  options.vsync = false;
+  options.width = width;
+  options.height = height;
+  std::string error;
+  auto backend = zr::RenderBackend::Create(options, &error);
+  if (!backend) return Usage(error.c_str());
+
+  std::string why;
+  auto model = zr::Model::Load(modelPath, &why);
+  if (!model) return Usage(why.c_str());
+  zr::SceneObject* root = zr::Instantiate(*model->prefab);
+  if (!root) return Usage(("cannot build " + modelPath).c_str());
+  for (const std::string& path : hide) {
+    zr::Transform* t = root->transform().Find(path);
+    if (!t) return Usage(("no object " + path + " in the model").c_str());
+    t->sceneObject().SetActive(false);
+  }
+  if (!clipName.empty()) {
+    zr::ClipPtr clip = model->FindClip(clipName);
+    if (!clip) return Usage(("the model has no clip " + clipName).c_str());
+    Pose(*root, *clip, time);
+  }
+  if (list) {
+    List(root->transform(), 0);
+    std::printf("bones: %d\nclips:", model->boneCount);
+    for (const auto& c : model->clips) std::printf(" %s (%.2f s)", c->name.c_str(), static_cast<double>(c->length));
+    std::printf("\n");
+  }
+
+  // Frame the posed model: skinned meshes by their skinned vertices (their
+  // culling bounds are looser).
+  zr::Bounds box;
+  bool any = false;
+  std::vector<zr::Vector3> baked;
+  for (zr::Renderer* r : zr::Renderer::All()) {
+    if (!r->sceneObject().transform().IsChildOf(root->transform())) continue;
+    zr::Bounds b = r->bounds();
+    if (auto* s = dynamic_cast<zr::SkinnedMeshRenderer*>(r)) {
+      s->BakeVertices(baked);
+      if (baked.empty()) continue;
+      b = zr::Bounds(baked[0], zr::Vector3::zero);
+      for (const zr::Vector3& p : baked) b.Encapsulate(p);
+    }
+    if (!any)
+      box = b;
+    else
+      box.Encapsulate(b);
+    any = true;
+  }
+  if (!any) return Usage("the model draws nothing");
+
+  zr::SceneObject* floor = zr::SceneObject::Create("Floor");
+  floor->AddComponent<zr::MeshFilter>()->SetSharedMesh(zr::Mesh::GetPrimitive(zr::PrimitiveType::Plane));
+  auto floorMat = std::make_shared<zr::Material>("Lit");
+  floorMat->SetColor(zr::Color(0.78f, 0.80f, 0.84f, 1.0f));
+  floor->AddComponent<zr::MeshRenderer>()->SetSharedMaterial(floorMat);
+  floor->transform().SetPosition(zr::Vector3(box.center.x, box.min().y - 0.002f, box.center.z));
+
+  zr::SceneObject* sun = zr::SceneObject::Create("Sun");
+  auto* light = sun->AddComponent<zr::Light>();
+  light->SetShadows(zr::LightShadows::Soft);
+  light->SetShadowStrength(0.6f);
+  light->SetIntensity(1.0f);
+  sun->transform().SetRotation(zr::Quaternion::Euler(50.0f, yaw - 30.0f, 0.0f));
+  zr::RenderSettings::SetAmbientLight(zr::Color(0.42f, 0.44f, 0.5f, 1.0f));
+
+  zr::SceneObject* camObject = zr::SceneObject::Create("Camera");
+  auto* cam = camObject->AddComponent<zr::Camera>();
+  const float fov = 30.0f;
+  cam->SetFieldOfView(fov);
+  cam->SetBackgroundColor(zr::Color(0.93f, 0.95f, 0.98f, 1.0f));
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const float radius = std::max(box.extents.magnitude(), 0.05f);
+  const float half = fov * 0.5f * 3.14159265f / 180.0f;
+  const float distance = radius / std::sin(std::min(half, std::atan(std::tan(half) * aspect))) * 1.05f;
+  // The model faces +z: the camera stands in front of it, looking back.
+  zr::Quaternion look = zr::Quaternion::Euler(pitch, 180.0f + yaw, 0.0f);
+  camObject->transform().SetRotation(look);
+  camObject->transform().SetPosition(box.center - (look * zr::Vector3::forward) * distance);
+  cam->SetNearClipPlane(std::max(0.01f, distance - radius * 2.0f));
+  cam->SetFarClipPlane(distance + radius * 4.0f + 20.0f);
+
+  engine.Frame();
+  if (!clipName.empty()) Pose(*root, *model->FindClip(clipName), time);
+  backend->RenderFrame();
+  zr::FrameImage image;
+  if (!backend->ReadFrame(image)) return Usage("no frame was rendered");
+  if (!zr::WritePng(out, image, &error)) return Usage(error.c_str());
+  std::printf("%s: %dx%d, box centre (%.2f, %.2f, %.2f) size (%.2f, %.2f, %.2f)\n", out.c_str(), image.width,
+              image.height, static_cast<double>(box.center.x), static_cast<double>(box.center.y),
+              static_cast<double>(box.center.z), static_cast<double>(box.extents.x * 2),
+              static_cast<double>(box.extents.y * 2), static_cast<double>(box.extents.z * 2));
+  return 0;
+}

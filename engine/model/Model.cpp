@@ -924,12 +924,14 @@ std::shared_ptr<const ModelData> Parse(std::string_view bytes, const std::string
   return nullptr;
 }
 
-std::shared_ptr<const ModelData> Load(std::string_view path, std::string* error) {
+namespace {
+
+// Load without the log line (templates log their own refusals).
+std::shared_ptr<const ModelData> LoadQuiet(std::string_view path, std::string& why) {
   std::string key(path);
   for (const char* ext : {".glb", ".gltf"})
     if (key.ends_with(ext)) key.resize(key.size() - std::strlen(ext));
   if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-  std::string why;
   std::shared_ptr<const ModelData> model;
   if (!Resources::IsSafePath(key)) {
     why = "model path \"" + key + "\" is not a relative path inside the resources folder";
@@ -943,21 +945,30 @@ std::shared_ptr<const ModelData> Load(std::string_view path, std::string* error)
       break;
     }
   }
+  if (model) Cache().emplace(key, model);
+  return model;
+}
+
+}  // namespace
+
+std::shared_ptr<const ModelData> Load(std::string_view path, std::string* error) {
+  std::string why;
+  auto model = LoadQuiet(path, why);
   if (!model) {
     Log::Always(LogLevel::Error, why);
     if (error) *error = why;
-    return nullptr;
   }
-  Cache().emplace(key, model);
   return model;
 }
+
+void ClearCache() { Cache().clear(); }
 
 void RegisterModelResources() {
   for (const char* ext : {".glb", ".gltf"}) {
     Resources::AddTemplateSource(ext, [](const std::string& path, const std::string& file, const std::string&,
                                          TemplateError& error) -> std::shared_ptr<const Template> {
       std::string why;
-      auto model = Load(path, &why);
+      auto model = LoadQuiet(path, why);
       if (!model) {
         // The message names the file already.
         if (why.starts_with(file + ": ")) why = why.substr(file.size() + 2);

@@ -76,6 +76,9 @@ std::shared_ptr<const ModelData> Parse(std::string_view bytes, const std::string
 // Null with the reason logged (and in *error).
 std::shared_ptr<const ModelData> Load(std::string_view path, std::string* error = nullptr);
 
+// Forgets the loaded models (the next Load reads the file again).
+void ClearCache();
+
 // Makes templates and Instantiate take model paths ("Models/Rider").
 void RegisterModelResources();
 

@@ -170,6 +170,12 @@ bool Exists(std::string_view path) {
   return false;
 }
 
+std::vector<std::string> TemplateSourceExtensions() {
+  std::vector<std::string> out;
+  for (const auto& [extension, build] : S().sources) out.push_back(extension);
+  return out;
+}
+
 void AddTemplateSource(std::string extension, TemplateSource build) {
   for (auto& [ext, b] : S().sources)
     if (ext == extension) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Template.h"
@@ -96,6 +97,8 @@ bool LoadAsset(std::string_view path, T& out, TemplateError* error = nullptr) {
 using TemplateSource = std::function<std::shared_ptr<const Template>(
     const std::string& path, const std::string& file, const std::string& bytes, TemplateError& error)>;
 void AddTemplateSource(std::string extension, TemplateSource build);
+// The extensions with a builder (".glb", ...), in the order they were added.
+std::vector<std::string> TemplateSourceExtensions();
 
 // Forgets every cached template (the next load reads the file again).
 void ClearCache();

@@ -897,6 +897,7 @@ std::shared_ptr<const ModelData> ParseOrThrow(std::string_view bytes, const std:
   // Meshes and materials go by path, so the hierarchy is an ordinary template.
   for (size_t i = 0; i < out->meshes.size(); ++i) Mesh::Register(out->meshPaths[i], out->meshes[i]);
   for (size_t i = 0; i < out->materials.size(); ++i) Material::Register(out->materialPaths[i], out->materials[i]);
+  for (const ClipPtr& c : out->clips) Resources::RegisterBuiltin(prefix + "#" + c->name);
   TemplateError terr;
   out->prefab = detail::CompileTemplate(root.dump(), file, terr);
   if (!out->prefab) Refuse("its nodes do not make a template: " + terr.path + ": " + terr.message);
@@ -959,6 +960,19 @@ std::shared_ptr<const ModelData> Load(std::string_view path, std::string* error)
     if (error) *error = why;
   }
   return model;
+}
+
+ClipPtr LoadClip(std::string_view path) {
+  const size_t hash = path.rfind('#');
+  if (hash == std::string_view::npos || hash == 0 || hash + 1 == path.size()) {
+    Log::Always(LogLevel::Error, "clip path \"" + std::string(path) + "\" is not MODEL#CLIP");
+    return nullptr;
+  }
+  auto model = Load(path.substr(0, hash));
+  if (!model) return nullptr;
+  ClipPtr clip = model->FindClip(path.substr(hash + 1));
+  if (!clip) Log::Always(LogLevel::Error, model->file + ": no clip \"" + std::string(path.substr(hash + 1)) + "\"");
+  return clip;
 }
 
 void ClearCache() { Cache().clear(); }

@@ -76,6 +76,11 @@ std::shared_ptr<const ModelData> Parse(std::string_view bytes, const std::string
 // Null with the reason logged (and in *error).
 std::shared_ptr<const ModelData> Load(std::string_view path, std::string* error = nullptr);
 
+// A model's clip by resource path: "Models/Rider#Idle" is the clip "Idle" of
+// Models/Rider (loaded if needed; every clip path is also a known resource, so
+// assets that name clips are checked). Null with a log line when either is missing.
+ClipPtr LoadClip(std::string_view path);
+
 // Forgets the loaded models (the next Load reads the file again).
 void ClearCache();
 

@@ -145,6 +145,11 @@ TEST_F(ShippedModelTest, ClipsAnimateBonesByPathWithTheirKeys) {
     if (c.path.ends_with("LeftUpperArm") && c.channel == TransformChannel::Rotation) rotatesArm = true;
   }
   EXPECT_TRUE(rotatesArm);
+  // Clips by path, for assets that name them.
+  EXPECT_EQ(Model::LoadClip("Models/Rider#Idle"), idle);
+  EXPECT_TRUE(Resources::Exists("Models/Rider#Glad"));
+  EXPECT_FALSE(Model::LoadClip("Models/Rider#Swim"));
+  EXPECT_FALSE(Model::LoadClip("Models/Rider"));
 }
 
 TEST_F(ShippedModelTest, TemplatesNestModelsAndOverrideTheirParts) {

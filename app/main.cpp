@@ -24,6 +24,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
+#include "engine/state/StateContext.h"
 #include "engine/log/Trace.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/services/DesktopHaptics.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The run's state: filled from the flags here, then the engine runs on it.
+  zr::ScopedStateContext runState;
   zr::ApplicationOptions app;
   app.dataDir = options.dataDir;
   app.developmentBuild = options.development;
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
   zr::Trace::SetEnabled(options.trace);
   int status = 0;
   {
-    zr::Engine engine;
+    zr::Engine engine(runState.context());
     zr::Trace::SetClock([] { return zr::Time::timeAsDouble(); });
 
     // The script's hook goes in before the input hook, so a touch due in a

@@ -74,6 +74,8 @@ ResourceCheck CheckResources(const std::string& root) {
   RootGuard guard{Resources::Root()};
   Resources::SetRoot(root);
 
+  // A state of its own: singletons, settings and the ambient light the
+  // checked content touches are the check's, never the caller's.
   Engine engine;
   engine.SetFixedFrameTime(1.f / 60.f);
   Scene& templates = engine.scenes().CreateScene("check_resources");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace {
@@ -14,10 +15,7 @@ struct TraceState {
   Trace::Sink sink;
 };
 
-TraceState& State() {
-  static TraceState* s = new TraceState();  // outlives every static destructor
-  return *s;
-}
+TraceState& State() { return StateContext::Current().Get<TraceState>(); }
 
 void AppendEscaped(std::string& out, std::string_view text) {
   out += '"';

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +25,7 @@ struct AppState {
   std::string cachePath;
 };
 
-AppState& State() {
-  static AppState& state = *new AppState;
-  return state;
-}
+AppState& State() { return StateContext::Current().Get<AppState>(); }
 
 // Unset and empty mean the same thing for these variables.
 std::string Env(const char* name) {
@@ -198,15 +196,6 @@ NetworkReachability Application::internetReachability() {
     return NetworkReachability::NotReachable;
   }
   return NetworkReachability::ReachableViaLocalAreaNetwork;
-}
-
-void Application::ResetForTests() {
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  state.options = ApplicationOptions{};
-  state.targetFrameRate = -1;
-  state.persistentPath.clear();
-  state.cachePath.clear();
 }
 
 }  // namespace zr

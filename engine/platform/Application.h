@@ -23,6 +23,9 @@ struct ApplicationOptions {
 };
 
 // Static facts of the running app, set once by main through Configure().
+// They belong to the current run (StateContext.h): a new engine starts with
+// the defaults, and its folders are looked up afresh (so environment
+// variables set before it take effect).
 class Application {
  public:
   static void Configure(const ApplicationOptions& options);
@@ -57,10 +60,6 @@ class Application {
   // No probing of the network (that would stall a frame and make runs depend
   // on the machine): the configured answer, else the local network.
   static NetworkReachability internetReachability();
-
-  // Back to the defaults; forgets the created folders so that a test's
-  // environment variables take effect.
-  static void ResetForTests();
 };
 
 // Maps a locale name such as "ja_JP.UTF-8", "pt-BR" or "C" to a language.

@@ -11,6 +11,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace fs = std::filesystem;
 
@@ -425,19 +426,16 @@ bool PrefsStore::Save() { return _impl->Save(); }
 
 bool PrefsStore::hasUnsavedChanges() const { return _impl->db && !sqlite3_get_autocommit(_impl->db); }
 
-// ---- the process-wide store ----
+// ---- the run's store ----
 
 namespace {
 
 struct Shared {
   std::mutex mutex;
-  std::unique_ptr<PrefsStore> store;  // destroyed at exit, which commits pending writes
+  std::unique_ptr<PrefsStore> store;  // destroyed with the run, which commits pending writes
 };
 
-Shared& SharedState() {
-  static Shared shared;
-  return shared;
-}
+Shared& SharedState() { return StateContext::Current().Get<Shared>(); }
 
 // Runs `action` on the shared store, opening the default one if needed.
 template <typename Action>

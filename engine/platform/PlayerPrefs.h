@@ -61,8 +61,9 @@ class PrefsStore {
   std::unique_ptr<Impl> _impl;
 };
 
-// The game's store: one process-wide PrefsStore, opened on first use at
-// Application::persistentDataPath() + "/prefs.sqlite3".
+// The game's store: one PrefsStore per run (StateContext.h), opened on first
+// use at Application::persistentDataPath() + "/prefs.sqlite3" and committed
+// and closed when the run ends.
 class PlayerPrefs {
  public:
   static void SetInt(std::string_view key, int32_t value);

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace {
@@ -44,10 +45,7 @@ struct SettingsState {
   bool environmentLoaded = false;
 };
 
-SettingsState& State() {
-  static SettingsState& state = *new SettingsState;
-  return state;
-}
+SettingsState& State() { return StateContext::Current().Get<SettingsState>(); }
 
 void Apply(Entry& entry, SettingSource source, std::string value) {
   if (entry.secret) Log::RegisterSecret(value);
@@ -240,15 +238,6 @@ const char* Settings::SourceName(SettingSource source) {
       return "flag";
   }
   return "default";
-}
-
-void Settings::ResetForTests() {
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  state.entries.clear();
-  state.reportedUnknown.clear();
-  state.reportedBadBool.clear();
-  state.environmentLoaded = false;
 }
 
 }  // namespace zr

@@ -16,6 +16,9 @@ enum class SettingSource { Default, File, Environment, Flag };
 // for keys nobody defined are reported and ignored. A secret's values (its
 // default and every override) are registered with the log, so they are
 // masked in every log line, and Dump() never shows them.
+//
+// The keys and values belong to the current run (StateContext.h): a new
+// engine starts with none defined.
 class Settings {
  public:
   // Defining a key again replaces its default; a key once secret stays secret.
@@ -52,9 +55,6 @@ class Settings {
   static std::string EnvironmentName(std::string_view key);
   // "default", "file", "environment", "flag".
   static const char* SourceName(SettingSource source);
-
-  // Forgets every key and override (secrets stay registered with the log).
-  static void ResetForTests();
 };
 
 }  // namespace zr

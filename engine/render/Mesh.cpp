@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/math/Mathf.h"
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 
@@ -549,8 +550,11 @@ constexpr std::array<std::pair<std::string_view, PrimitiveType>, 6> kPrimitivePa
 std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) { return Build(type); }
 
 std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
-  static std::array<std::shared_ptr<Mesh>, 6> cache;
-  auto& slot = cache[static_cast<size_t>(type)];
+  // Shared and changeable, so each run builds its own.
+  struct Primitives {
+    std::array<std::shared_ptr<Mesh>, 6> meshes;
+  };
+  auto& slot = StateContext::Current().Get<Primitives>().meshes[static_cast<size_t>(type)];
   if (!slot) slot = Build(type);
   return slot;
 }
@@ -570,7 +574,16 @@ void Mesh::Register(std::string path, std::shared_ptr<Mesh> mesh) {
 std::shared_ptr<Mesh> Mesh::Load(std::string_view path) {
   for (auto& [name, type] : kPrimitivePaths)
     if (name == path) return GetPrimitive(type);
-  if (auto it = Registered().find(path); it != Registered().end()) return it->second;
+  if (auto it = Registered().find(path); it != Registered().end()) {
+    struct RunCopies {
+      std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
+    };
+    auto& copies = StateContext::Current().Get<RunCopies>().meshes;
+    if (auto c = copies.find(path); c != copies.end()) return c->second;
+    auto copy = it->second ? it->second->Copy() : nullptr;
+    copies.emplace(std::string(path), copy);
+    return copy;
+  }
   Log::Warning("Mesh: no mesh resource '" + std::string(path) +
                "' (known: Primitives/Cube, Sphere, Capsule, "
                "Cylinder, Plane, Quad)");
@@ -584,6 +597,23 @@ void Mesh::RegisterPrimitivePaths() {
 }  // namespace zr
 
 namespace zr {
+
+std::shared_ptr<Mesh> Mesh::Copy() const {
+  auto m = std::make_shared<Mesh>(_name);
+  m->_vertices = _vertices;
+  m->_normals = _normals;
+  m->_uv = _uv;
+  m->_colors = _colors;
+  m->_submeshes = _submeshes;
+  m->_indexEnd = _indexEnd;
+  m->_bounds = _bounds;
+  m->_dynamic = _dynamic;
+  m->_boneWeights = _boneWeights;
+  m->_bindposes = _bindposes;
+  m->_uvDivisor = _uvDivisor;
+  m->_uvOffset = _uvOffset;
+  return m;
+}
 
 bool Mesh::SetBoneWeights(std::vector<BoneWeight4> weights) {
   if (!weights.empty() && weights.size() != _vertices.size()) {

@@ -138,8 +138,14 @@ class Mesh {
   const std::vector<bool>& boneHasVertices() const;
 
   // Meshes made elsewhere (a model file's meshes) under a resource path, so
-  // templates name them like primitives. Replaces what the path held.
+  // templates name them like primitives. Replaces what the path held. The
+  // registered mesh is the original, kept for the process; Load hands each
+  // run its own shared copy, as it does primitives.
   static void Register(std::string path, std::shared_ptr<Mesh> mesh);
+
+  // A new mesh with this one's data (attributes, submeshes, bounds, skin, uv
+  // transform), free to edit.
+  std::shared_ptr<Mesh> Copy() const;
 
   void MarkDynamic() { _dynamic = true; }
   bool isDynamic() const { return _dynamic; }

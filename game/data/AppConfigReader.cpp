@@ -4,12 +4,13 @@
 #include "engine/platform/Application.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/state/StateContext.h"
 
 namespace MardleLib::Config {
 
 AppConfigReader& AppConfigReader::Instance() {
-  if (!_mInstance) _mInstance.reset(new AppConfigReader());
-  return *_mInstance;
+  return zr::StateContext::Current().Get<AppConfigReader>([] { return new AppConfigReader(); },
+                                                          [](void* r) { delete static_cast<AppConfigReader*>(r); });
 }
 
 const AppConfig& AppConfigReader::Config() {
@@ -49,10 +50,6 @@ std::string AppConfigReader::TenjinApiKey() const {
   // Masked even if the setting was defined without its secret mark.
   zr::Log::RegisterSecret(key);
   return key;
-}
-
-void AppConfigReader::ResetForTests() {
-  if (_mInstance) _mInstance->_mConfig.reset();
 }
 
 }  // namespace MardleLib::Config

@@ -174,10 +174,4 @@ bool RequestStageDataManager::WriteFileAtomically(const std::string& path, std::
   return true;
 }
 
-void RequestStageDataManager::ResetForTests() {
-  _alreadyLoaded = false;
-  _lastGetTimeStamp = {};
-  _checks = StageListChecks::FromResources();
-}
-
 }  // namespace App::Core::Manager

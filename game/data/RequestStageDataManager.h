@@ -48,9 +48,6 @@ class RequestStageDataManager : public MardleLib::Singleton<RequestStageDataMana
   // temporary file left) on any failure.
   static bool WriteFileAtomically(const std::string& path, std::string_view text, std::string* error = nullptr);
 
-  // Back to the state of a fresh run (the resource checks too).
-  void ResetForTests();
-
  private:
   friend class MardleLib::Singleton<RequestStageDataManager>;
   RequestStageDataManager();

@@ -91,7 +91,10 @@ TEST_F(GltfMaterialTest, ColoursTexturesAndVertexColoursReachTheLitMaterialAndMe
   auto* skin = root->transform().Find("Skin")->sceneObject().GetComponent<SkinnedMeshRenderer>();
   ASSERT_TRUE(skin);
   ASSERT_EQ(skin->sharedMaterials().size(), 2u);
-  EXPECT_EQ(skin->sharedMaterials()[0], model->materials[0]);
+  // The run's own copy of the model's material, shared by every renderer naming it.
+  EXPECT_EQ(skin->sharedMaterials()[0], Material::Load(model->materialPaths[0]));
+  EXPECT_NE(skin->sharedMaterials()[0], model->materials[0]);
+  EXPECT_EQ(skin->sharedMaterials()[0]->color(), m.color());
   EXPECT_FALSE(skin->sharedMaterials()[1]);  // drawn with the default lit material
 }
 

@@ -7,6 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/state/StateContext.h"
 #include "game/data/AppConfigReader.h"
 #include "support/LogCapture.h"
 #include "support/StoreFixture.h"
@@ -18,16 +19,8 @@ using MardleLib::Config::AppConfigReader;
 
 class AppConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedRoot = zr::Resources::Root();
-    AppConfigReader::ResetForTests();
-  }
-  void TearDown() override {
-    zr::Resources::SetRoot(savedRoot);
-    AppConfigReader::ResetForTests();
-    zr::Application::ResetForTests();
-    zr::Settings::ResetForTests();
-  }
+  void SetUp() override { savedRoot = zr::Resources::Root(); }
+  void TearDown() override { zr::Resources::SetRoot(savedRoot); }
   void UseResources(const std::string& appConfig) {
     std::ofstream(dir.path() / "AppConfig.json") << appConfig;
     zr::Resources::SetRoot(dir.str());
@@ -70,11 +63,12 @@ TEST_F(AppConfigTest, TheAssetIsLoadedOnceAndABadOneLeavesTheDefaults) {
   EXPECT_EQ(reader.Config().LaunchSceneName, "Main");  // kept from the first load
 
   for (const char* bad : {"not json", R"({"LaunchSceneName": 5})", R"({"Unknown": "x"})", "[]"}) {
-    AppConfigReader::ResetForTests();
+    zr::ScopedStateContext nextRun;  // which loads the asset again
     UseResources(bad);
     zr::test::LogCapture log;
-    EXPECT_EQ(reader.Config().LaunchSceneName, "") << bad;
-    EXPECT_EQ(reader.Config().MaxBannerBackgroundColor, zr::Color(1.f, 1.f, 1.f, 1.f)) << bad;
+    auto& fresh = AppConfigReader::Instance();
+    EXPECT_EQ(fresh.Config().LaunchSceneName, "") << bad;
+    EXPECT_EQ(fresh.Config().MaxBannerBackgroundColor, zr::Color(1.f, 1.f, 1.f, 1.f)) << bad;
     EXPECT_NE(log.Text().find("AppConfig"), std::string::npos) << bad;
   }
 }

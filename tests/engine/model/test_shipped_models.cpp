@@ -12,7 +12,9 @@
 #include "engine/core/Template.h"
 #include "engine/model/Model.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/state/StateContext.h"
 #include "support/EngineFixture.h"
 
 namespace zr {
@@ -176,6 +178,25 @@ TEST_F(ShippedModelTest, TemplatesNestModelsAndOverrideTheirParts) {
   EXPECT_EQ(skin->sharedMaterials()[0], Material::Load("Materials/RedLit"));
   // The bones are the copy's own objects.
   EXPECT_TRUE(skin->bones().at(0)->transform().IsChildOf(*player));
+}
+
+TEST_F(ShippedModelTest, EachRunSharesItsOwnCopyOfAModelsMaterialsAndMeshes) {
+  auto model = Model::Load("Models/Rider");
+  ASSERT_TRUE(model);
+  const std::string shirt = model->materialPaths.at(1);
+  const Color original = model->materials.at(1)->color();
+  {
+    ScopedStateContext run;
+    auto m = Material::Load(shirt);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(Material::Load(shirt), m);  // shared within the run
+    m->SetColor(Color::red);
+    Mesh::Load(model->meshPaths.at(0))->MutableVertices()[0] = Vector3(9, 9, 9);
+  }
+  ScopedStateContext next;
+  EXPECT_EQ(Material::Load(shirt)->color(), original);
+  EXPECT_EQ(model->materials.at(1)->color(), original);
+  EXPECT_EQ(Mesh::Load(model->meshPaths.at(0))->vertices()[0], model->meshes.at(0)->vertices()[0]);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
-// Renders a model off-screen to a PNG, for reviewing the art:
-//   model_view MODEL OUT.png [--clip NAME --time T] [--size WxH] [--yaw DEG] [--pitch DEG]
-//              [--hide PATH]... [--list]
+// Renders a model (or a template made of models) off-screen to a PNG, for
+// reviewing the art:
+//   model_view MODEL OUT.png [--clip NAME --time T] [--pose PATH=MODEL#CLIP@T]...
+//              [--size WxH] [--yaw DEG] [--pitch DEG] [--floor Y] [--hide PATH]...
+//              [--print PATH]... [--list]
 // e.g. model_view Models/Rider /tmp/rider.png --clip Idle --time 0.5
-// The camera frames the model's bounds (as posed) from the front (+z faces
-// the camera at yaw 0), lit by a soft-shadowed sun over a grey floor.
-// --clip poses the model at --time seconds of the named clip, sampled here
-// with a plain interpolation (cubic keys are taken through their values).
-// --list prints the model's objects, bones and clips.
+//      model_view Examples/RiderOnHandle /tmp/hang.png --pose Rider=Models/Rider#Idle@0.5
+// The camera frames what is drawn (as posed) from the front (+z faces the
+// camera at yaw 0), lit by a soft-shadowed sun over a grey floor (at the
+// bottom of what is drawn, or at --floor Y).
+// --clip poses the model at --time seconds of its clip; --pose poses the
+// object at PATH with a model's clip. Clips are sampled here with a plain
+// interpolation (cubic keys are taken through their values).
+// --print prints an object's world position; --list the objects, bones and clips.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -37,7 +42,8 @@ namespace {
 int Usage(const char* why) {
   std::fprintf(stderr,
                "model_view: %s\nusage: model_view MODEL OUT.png [--clip NAME --time T] [--size WxH] "
-               "[--yaw DEG] [--pitch DEG] [--hide PATH]... [--list]\n",
+               "[--pose PATH=MODEL#CLIP@T]... [--yaw DEG] [--pitch DEG] [--floor Y] [--hide PATH]... "
+               "[--print PATH]... [--list]\n",
                why);
   return 2;
 }
@@ -112,10 +118,11 @@ void List(const zr::Transform& t, int depth) {
 int main(int argc, char** argv) {
   if (argc < 3) return Usage("a model and an output path are needed");
   std::string modelPath = argv[1], out = argv[2], clipName;
-  float time = 0.0f, yaw = 0.0f, pitch = 12.0f;
+  float time = 0.0f, yaw = 0.0f, pitch = 12.0f, floorY = 0.0f;
+  bool floorSet = false;
   int width = 540, height = 720;
   bool list = false;
-  std::vector<std::string> hide;
+  std::vector<std::string> hide, poses, prints;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--list") {
@@ -134,6 +141,13 @@ int main(int argc, char** argv) {
       if (!ParseFloat(v, pitch) || pitch < -89 || pitch > 89) return Usage("--pitch takes -89..89 degrees");
     } else if (a == "--hide") {
       hide.emplace_back(v);
+    } else if (a == "--pose") {
+      poses.emplace_back(v);
+    } else if (a == "--print") {
+      prints.emplace_back(v);
+    } else if (a == "--floor") {
+      if (!ParseFloat(v, floorY)) return Usage("--floor takes a height");
+      floorSet = true;
     } else if (a == "--size") {
       if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 ||
           height > 8192)
@@ -158,26 +172,62 @@ int main(int argc, char** argv) {
   auto backend = zr::RenderBackend::Create(options, &error);
   if (!backend) return Usage(error.c_str());
 
+  // A model, or a template (which may nest models).
+  std::shared_ptr<const zr::ModelData> model;
   std::string why;
-  auto model = zr::Model::Load(modelPath, &why);
-  if (!model) return Usage(why.c_str());
-  zr::SceneObject* root = zr::Instantiate(*model->prefab);
+  if (zr::Resources::Exists(modelPath + ".glb") || zr::Resources::Exists(modelPath + ".gltf")) {
+    model = zr::Model::Load(modelPath, &why);
+    if (!model) return Usage(why.c_str());
+  }
+  auto prefab = model ? model->prefab : zr::Resources::LoadTemplate(modelPath);
+  if (!prefab) return Usage(("no model or template " + modelPath).c_str());
+  zr::SceneObject* root = zr::Instantiate(*prefab);
   if (!root) return Usage(("cannot build " + modelPath).c_str());
   for (const std::string& path : hide) {
     zr::Transform* t = root->transform().Find(path);
     if (!t) return Usage(("no object " + path + " in the model").c_str());
     t->sceneObject().SetActive(false);
   }
+  // What to pose: (object, clip, time).
+  struct Posing {
+    zr::SceneObject* target;
+    zr::ClipPtr clip;
+    float time;
+  };
+  std::vector<Posing> posing;
   if (!clipName.empty()) {
+    if (!model) return Usage("--clip needs a model; use --pose PATH=MODEL#CLIP@T in a template");
     zr::ClipPtr clip = model->FindClip(clipName);
     if (!clip) return Usage(("the model has no clip " + clipName).c_str());
-    Pose(*root, *clip, time);
+    posing.push_back({root, clip, time});
   }
+  for (const std::string& p : poses) {
+    const size_t eq = p.find('='), at = p.rfind('@');
+    if (eq == std::string::npos || at == std::string::npos || at < eq) return Usage("--pose takes PATH=MODEL#CLIP@T");
+    float t = 0.0f;
+    if (!ParseFloat(p.c_str() + at + 1, t) || t < 0) return Usage("--pose takes a time in seconds after @");
+    zr::Transform* target = root->transform().Find(p.substr(0, eq));
+    if (!target) return Usage(("no object " + p.substr(0, eq)).c_str());
+    zr::ClipPtr clip = zr::Model::LoadClip(p.substr(eq + 1, at - eq - 1));
+    if (!clip) return Usage(("no clip " + p.substr(eq + 1, at - eq - 1)).c_str());
+    posing.push_back({&target->sceneObject(), clip, t});
+  }
+  for (const Posing& p : posing) Pose(*p.target, *p.clip, p.time);
   if (list) {
     List(root->transform(), 0);
-    std::printf("bones: %d\nclips:", model->boneCount);
-    for (const auto& c : model->clips) std::printf(" %s (%.2f s)", c->name.c_str(), static_cast<double>(c->length));
-    std::printf("\n");
+    if (model) {
+      std::printf("bones: %d\nclips:", model->boneCount);
+      for (const auto& c : model->clips)
+        std::printf(" %s (%.2f s)", c->name.c_str(), static_cast<double>(c->length));
+      std::printf("\n");
+    }
+  }
+  for (const std::string& path : prints) {
+    zr::Transform* t = root->transform().Find(path);
+    if (!t) return Usage(("no object " + path).c_str());
+    const zr::Vector3 p = t->position();
+    std::printf("%s at (%.3f, %.3f, %.3f)\n", path.c_str(), static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
   }
 
   // Frame the posed model: skinned meshes by their skinned vertices (their
@@ -207,7 +257,7 @@ int main(int argc, char** argv) {
   auto floorMat = std::make_shared<zr::Material>("Lit");
   floorMat->SetColor(zr::Color(0.78f, 0.80f, 0.84f, 1.0f));
   floor->AddComponent<zr::MeshRenderer>()->SetSharedMaterial(floorMat);
-  floor->transform().SetPosition(zr::Vector3(box.center.x, box.min().y - 0.002f, box.center.z));
+  floor->transform().SetPosition(zr::Vector3(box.center.x, floorSet ? floorY : box.min().y - 0.002f, box.center.z));
 
   zr::SceneObject* sun = zr::SceneObject::Create("Sun");
   auto* light = sun->AddComponent<zr::Light>();
@@ -234,7 +284,7 @@ int main(int argc, char** argv) {
   cam->SetFarClipPlane(distance + radius * 4.0f + 20.0f);
 
   engine.Frame();
-  if (!clipName.empty()) Pose(*root, *model->FindClip(clipName), time);
+  for (const Posing& p : posing) Pose(*p.target, *p.clip, p.time);
   backend->RenderFrame();
   zr::FrameImage image;
   if (!backend->ReadFrame(image)) return Usage("no frame was rendered");

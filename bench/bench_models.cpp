@@ -57,7 +57,6 @@ struct Riders {
     RegisterEngineComponents(ComponentRegistry::Instance());
     engine.SetFixedFrameTime(1.0f / 60.0f);
     engine.scenes().CreateScene("Bench");
-    Screen::ResetForTests();
     const int perRow = 10;
     for (int i = 0; i < count; ++i) {
       SceneObject* r = Instantiate("Models/Rider");

@@ -111,7 +111,7 @@ void Log::SetSink(Sink sink) {
 }
 
 void Log::RegisterSecret(std::string value) {
-  if (value.size() < 4) return;
+  if (value.empty()) return;
   auto& secrets = SecretList();
   std::lock_guard lock(secrets.mutex);
   secrets.values.insert(std::move(value));

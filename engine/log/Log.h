@@ -40,8 +40,8 @@ class Log {
   // Replaces the output (stderr by default); an empty function restores stderr.
   static void SetSink(Sink sink);
 
-  // Values shorter than 4 characters are ignored: masking "on" or "1" would
-  // garble every message and protect nothing.
+  // Every non-empty value is masked, however short: a garbled line is
+  // better than a printed secret.
   static void RegisterSecret(std::string value);
 
   // The message as a sink would see it: every registered secret replaced by "***".

@@ -17,7 +17,10 @@ struct TraceState {
 
 TraceState& State() { return StateContext::Current().Get<TraceState>(); }
 
-void AppendEscaped(std::string& out, std::string_view text) {
+// Secrets are masked in the text itself, before escaping: once escaped, a
+// secret with a quote or a backslash no longer matches itself.
+void AppendEscaped(std::string& out, std::string_view raw) {
+  const std::string text = Log::Mask(raw);
   out += '"';
   for (unsigned char c : text) {
     switch (c) {
@@ -86,7 +89,7 @@ std::string Trace::Format(double time, std::string_view event, std::initializer_
     AppendValue(line, value);
   }
   line += '}';
-  return Log::Mask(line);
+  return line;
 }
 
 void Trace::Event(std::string_view event, std::initializer_list<Field> fields) {

@@ -36,8 +36,11 @@ class Application {
   // Folders are created on first request. Defaults: $XDG_DATA_HOME/ziprail
   // (else ~/.local/share/ziprail) and $XDG_CACHE_HOME/ziprail (else
   // ~/.cache/ziprail); with a data dir, that dir and <dataDir>/cache. When a
-  // folder cannot be created the path falls back to one under the system temp
-  // folder, with a log line, so saving still works for the session.
+  // folder cannot be created the path falls back to one in a private folder
+  // (ours, mode 0700, not a link) under the system temp folder, so saving
+  // still works for the session; a warning in any build says that what is
+  // kept there will not last. "" when not even that can be made: callers
+  // keep things in memory then.
   static std::string persistentDataPath();
   static std::string temporaryCachePath();
 

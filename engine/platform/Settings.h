@@ -25,10 +25,12 @@ class Settings {
   static void Define(std::string key, std::string defaultValue, bool secret = false);
 
   // A JSON object of key -> string, number or bool. False when the file cannot
-  // be read or is not such an object (nothing applied then). Single bad
-  // entries (unknown key, array/object/null value) are logged and skipped
-  // while the others apply. A second file overrides the first key by key.
-  static bool LoadFile(const std::string& path);
+  // be read or is not such an object (nothing applied then), with what is
+  // wrong and where in *error: unreadable (and why), not JSON (and where the
+  // syntax breaks), or JSON of another shape. Single bad entries (unknown
+  // key, array/object/null value) are logged and skipped while the others
+  // apply. A second file overrides the first key by key.
+  static bool LoadFile(const std::string& path, std::string* error = nullptr);
 
   // Reads ZIPRAIL_<KEY> for every defined key (upper-cased, '.' and '-' as '_').
   // Keys defined later pick up their variable when they are defined.

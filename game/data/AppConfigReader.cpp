@@ -40,13 +40,17 @@ std::string AppConfigReader::MaxRectangleAdUnitId() {
   return UseIosFields() ? Config().MaxRectangleAdUnitId_iOS : Config().MaxRectangleAdUnitId_Android;
 }
 
-std::string AppConfigReader::TenjinApiKey() const {
-  if (!zr::Settings::Has(kTenjinApiKeySetting)) {
-    zr::Debug::LogWarning(std::string("AppConfigReader : setting ") + kTenjinApiKeySetting +
-                          " is not defined; attribution runs without a key");
+std::string AppConfigReader::TenjinApiKey() {
+  std::string key = zr::Settings::Has(kTenjinApiKeySetting) ? zr::Settings::Get(kTenjinApiKeySetting) : "";
+  if (key.empty()) {
+    if (!_mReportedNoTenjinKey)
+      zr::Log::Always(zr::LogLevel::Info, std::string("AppConfigReader : no attribution API key (setting ") +
+                                              kTenjinApiKeySetting + " or " +
+                                              zr::Settings::EnvironmentName(kTenjinApiKeySetting) +
+                                              "); attribution is off");
+    _mReportedNoTenjinKey = true;
     return "";
   }
-  std::string key = zr::Settings::Get(kTenjinApiKeySetting);
   // Masked even if the setting was defined without its secret mark.
   zr::Log::RegisterSecret(key);
   return key;

@@ -28,14 +28,17 @@ class AppConfigReader {
   std::string MaxInterstitialAdUnitId();
   std::string MaxRewardedAdUnitId();
   std::string MaxRectangleAdUnitId();
-  // The attribution service's API key, from the app settings.
-  std::string TenjinApiKey() const;
+  // The attribution service's API key, from the app settings (a settings
+  // file or the environment). "" means attribution is off; the first time
+  // that is so, the log says it, in any build.
+  std::string TenjinApiKey();
 
  private:
   AppConfigReader() = default;
   static bool UseIosFields();
 
   std::unique_ptr<AppConfig> _mConfig;
+  bool _mReportedNoTenjinKey = false;
 };
 
 }  // namespace MardleLib::Config

@@ -94,6 +94,7 @@ TEST_F(ApplicationTest, UncreatableFolderFallsBackUnderTempAndSaysSo) {
   std::ofstream(temp.path() / "file") << "not a folder";
   ScopedEnv env;
   env.Set("XDG_DATA_HOME", temp.str() + "/file/below");
+  env.Set("TMPDIR", temp.str());  // not the machine's shared temp folder
   Application::Configure({});
 
   std::string path = Application::persistentDataPath();

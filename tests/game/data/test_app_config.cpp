@@ -85,18 +85,29 @@ TEST_F(AppConfigTest, TheShippedAssetNamesTheLaunchSceneAndEveryAdUnit) {
 }
 
 TEST_F(AppConfigTest, TheAttributionKeyIsASecretSetting) {
-  const std::string builtIn = "K7QMXN4PRH2WEV9BTLJF3SDZ8YGCUA6N";
-  zr::Settings::Define(AppConfigReader::kTenjinApiKeySetting, builtIn, /*secret=*/true);
-  EXPECT_EQ(AppConfigReader::Instance().TenjinApiKey(), builtIn);
+  const std::string fileKey = "FILEKEYFROMSETTINGS7";
+  zr::Settings::Define(AppConfigReader::kTenjinApiKeySetting, "", /*secret=*/true);
+  zr::Settings::Set(AppConfigReader::kTenjinApiKeySetting, fileKey);
+  EXPECT_EQ(AppConfigReader::Instance().TenjinApiKey(), fileKey);
   zr::Settings::Set(AppConfigReader::kTenjinApiKeySetting, "ZZZZOVERRIDEKEY1");
   EXPECT_EQ(AppConfigReader::Instance().TenjinApiKey(), "ZZZZOVERRIDEKEY1");
 
   zr::test::LogCapture log(true);
-  zr::Log::Info("key " + AppConfigReader::Instance().TenjinApiKey() + " and " + builtIn);
+  zr::Log::Info("key " + AppConfigReader::Instance().TenjinApiKey() + " and " + fileKey);
   EXPECT_EQ(log.Text().find("ZZZZOVERRIDEKEY1"), std::string::npos);
-  EXPECT_EQ(log.Text().find(builtIn), std::string::npos);
+  EXPECT_EQ(log.Text().find(fileKey), std::string::npos);
   for (const auto& line : zr::Settings::Dump())
     EXPECT_EQ(line.find("ZZZZOVERRIDEKEY1"), std::string::npos) << line;
+}
+
+TEST_F(AppConfigTest, WithoutAKeyAttributionIsOffAndSaysSoOnceInAnyBuild) {
+  zr::test::LogCapture log;  // not a development build
+  zr::Settings::Define(AppConfigReader::kTenjinApiKeySetting, "", /*secret=*/true);
+  EXPECT_EQ(AppConfigReader::Instance().TenjinApiKey(), "");
+  EXPECT_EQ(AppConfigReader::Instance().TenjinApiKey(), "");
+  ASSERT_EQ(log.lines.size(), 1u) << log.Text();
+  EXPECT_NE(log.lines[0].second.find("attribution is off"), std::string::npos) << log.Text();
+  EXPECT_NE(log.lines[0].second.find("ZIPRAIL_TENJIN_API_KEY"), std::string::npos) << log.Text();
 }
 
 }  // namespace

@@ -275,7 +275,8 @@ TEST_F(RequestTest, AServerThatNeverAnswersFailsAfterFiveSecondsAndItsLateAnswer
   }
   EXPECT_EQ(o.failures, 1);
   EXPECT_EQ(o.successes, 0);
-  EXPECT_EQ(log.Text().find("Request Error"), std::string::npos) << log.Text();  // a time-out is not logged
+  // A time-out is no "Request Error" (test_data_server_access.cpp checks what it says).
+  EXPECT_EQ(log.Text().find("Request Error"), std::string::npos) << log.Text();
   EXPECT_EQ(ConfigManager::I().GetTestName(), ConfigManager::DefaultValue::TestName);
   EXPECT_FALSE(RequestConfigDataManager::I().alreadyLoaded());
 }
@@ -330,9 +331,11 @@ TEST_F(RequestTest, TheCacheIsUsedOnlyWhenItHoldsUsableEntries) {
       {"empty text", std::string(""), true, kBuiltinEntries, true},
       {"no entries", std::string(R"({"StageList": []})"), true, kBuiltinEntries, true},
       {"no usable entry", std::string(R"({"StageList": [{"GameType": 3}]})"), true, kBuiltinEntries, true},
+      // A download like it would be refused, so the cache is not played either.
       {"one usable entry of two",
-       std::string(R"({"StageList": [{"GameType": "InGame"}, {"GameType": "InGame", "StageFrameNo": 5, "LocationType": 1, "FloorType": 1}]})"),
-       true, kOldEntries, true},
+       std::string(
+           R"({"StageList": [{"GameType": "InGame"}, {"GameType": "InGame", "StageFrameNo": 5, "LocationType": 1, "FloorType": 1}]})"),
+       true, kBuiltinEntries, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -64,10 +64,12 @@ struct Riders {
         ok = false;
         return;
       }
-      r->transform().SetPosition(Vector3(static_cast<float>(i % perRow) - 4.5f, 0, static_cast<float>(i / perRow) * 1.5f));
+      r->transform().SetPosition(
+          Vector3(static_cast<float>(i % perRow) - 4.5f, 0, static_cast<float>(i / perRow) * 1.5f));
       riders.push_back(r);
       for (const char* side : {"Left", "Right"})
-        if (Transform* arm = r->transform().Find(std::string("Hips/Spine/Chest/") + side + "Shoulder/" + side + "UpperArm"))
+        if (Transform* arm = r->transform().Find(std::string("Hips/Spine/Chest/") + side + "Shoulder/" +
+                                                 side + "UpperArm"))
           arms.push_back(arm);
     }
     SceneObject* cam = SceneObject::Create("Camera");

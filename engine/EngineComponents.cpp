@@ -1,9 +1,9 @@
 #include "engine/EngineComponents.h"
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/model/Model.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 

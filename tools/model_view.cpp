@@ -203,7 +203,8 @@ int main(int argc, char** argv) {
   }
   for (const std::string& p : poses) {
     const size_t eq = p.find('='), at = p.rfind('@');
-    if (eq == std::string::npos || at == std::string::npos || at < eq) return Usage("--pose takes PATH=MODEL#CLIP@T");
+    if (eq == std::string::npos || at == std::string::npos || at < eq)
+      return Usage("--pose takes PATH=MODEL#CLIP@T");
     float t = 0.0f;
     if (!ParseFloat(p.c_str() + at + 1, t) || t < 0) return Usage("--pose takes a time in seconds after @");
     zr::Transform* target = root->transform().Find(p.substr(0, eq));
@@ -226,8 +227,8 @@ int main(int argc, char** argv) {
     zr::Transform* t = root->transform().Find(path);
     if (!t) return Usage(("no object " + path).c_str());
     const zr::Vector3 p = t->position();
-    std::printf("%s at (%.3f, %.3f, %.3f)\n", path.c_str(), static_cast<double>(p.x), static_cast<double>(p.y),
-                static_cast<double>(p.z));
+    std::printf("%s at (%.3f, %.3f, %.3f)\n", path.c_str(), static_cast<double>(p.x),
+                static_cast<double>(p.y), static_cast<double>(p.z));
   }
 
   // Frame the posed model: skinned meshes by their skinned vertices (their
@@ -257,7 +258,8 @@ int main(int argc, char** argv) {
   auto floorMat = std::make_shared<zr::Material>("Lit");
   floorMat->SetColor(zr::Color(0.78f, 0.80f, 0.84f, 1.0f));
   floor->AddComponent<zr::MeshRenderer>()->SetSharedMaterial(floorMat);
-  floor->transform().SetPosition(zr::Vector3(box.center.x, floorSet ? floorY : box.min().y - 0.002f, box.center.z));
+  floor->transform().SetPosition(
+      zr::Vector3(box.center.x, floorSet ? floorY : box.min().y - 0.002f, box.center.z));
 
   zr::SceneObject* sun = zr::SceneObject::Create("Sun");
   auto* light = sun->AddComponent<zr::Light>();

@@ -71,7 +71,7 @@ struct AnimationEvent {
 
 struct AnimationClip {
   std::string name;
-  float length = 0;  // seconds; at least the last key's time
+  float length = 0;   // seconds; at least the last key's time
   bool loop = false;  // the clip's own wish; a state or player may override it
   std::vector<TransformCurve> transforms;
   std::vector<PropertyCurve> properties;

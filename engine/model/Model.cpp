@@ -89,8 +89,9 @@ bool LoadImage(tinygltf::Image* image, const int index, std::string* err, std::s
     return false;
   }
   if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
-    if (err) *err += "image " + Str(index) + " is " + Str(w) + "x" + Str(h) + ", more than " + Str(kMaxImageSide) +
-                     " a side\n";
+    if (err)
+      *err += "image " + Str(index) + " is " + Str(w) + "x" + Str(h) + ", more than " + Str(kMaxImageSide) +
+              " a side\n";
     return false;
   }
   unsigned char* pixels = stbi_load_from_memory(bytes, size, &w, &h, &comp, 4);
@@ -233,8 +234,7 @@ View CheckedView(const tinygltf::Model& m, int index, const std::string& what, i
   const tinygltf::Accessor& a = m.accessors[static_cast<size_t>(index)];
   const std::string name = what + " (accessor " + Str(index) + ")";
   if (a.sparse.isSparse) Refuse(name + ": sparse accessors are not supported");
-  if (ComponentsOf(a.type) != comps)
-    Refuse(name + ": expected " + TypeName(comps) + " elements");
+  if (ComponentsOf(a.type) != comps) Refuse(name + ": expected " + TypeName(comps) + " elements");
   if (std::find(types.begin(), types.end(), a.componentType) == types.end())
     Refuse(name + ": component type " + Str(a.componentType) + " is not allowed here");
   View v;
@@ -244,7 +244,8 @@ View CheckedView(const tinygltf::Model& m, int index, const std::string& what, i
   v.normalized = a.normalized;
   v.count = a.count;
   if (a.count == 0) Refuse(name + ": no elements");
-  if (a.count > kMaxElements) Refuse(name + ": " + Str(a.count) + " elements, more than " + Str(kMaxElements));
+  if (a.count > kMaxElements)
+    Refuse(name + ": " + Str(a.count) + " elements, more than " + Str(kMaxElements));
   const uint64_t elementSize = static_cast<uint64_t>(v.componentSize) * static_cast<uint64_t>(comps);
   if (a.bufferView < 0) return v;  // all zeros, as glTF defines
   if (static_cast<size_t>(a.bufferView) >= m.bufferViews.size())
@@ -260,7 +261,8 @@ View CheckedView(const tinygltf::Model& m, int index, const std::string& what, i
            Str(bv.byteLength) + ") runs past buffer " + Str(bv.buffer) + " (" + Str(bufferSize) + " bytes)");
   uint64_t stride = bv.byteStride == 0 ? elementSize : bv.byteStride;
   if (stride < elementSize || stride > 252 || stride % static_cast<uint64_t>(v.componentSize) != 0)
-    Refuse(name + ": byte stride " + Str(bv.byteStride) + " does not fit " + Str(elementSize) + "-byte elements");
+    Refuse(name + ": byte stride " + Str(bv.byteStride) + " does not fit " + Str(elementSize) +
+           "-byte elements");
   if (a.byteOffset % static_cast<uint64_t>(v.componentSize) != 0)
     Refuse(name + ": byte offset " + Str(a.byteOffset) + " is not aligned to its components");
   const uint64_t span = a.byteOffset + stride * (static_cast<uint64_t>(a.count) - 1) + elementSize;
@@ -275,7 +277,8 @@ View CheckedView(const tinygltf::Model& m, int index, const std::string& what, i
 constexpr std::initializer_list<int> kFloat = {TINYGLTF_COMPONENT_TYPE_FLOAT};
 
 std::initializer_list<int> NormalizedOrFloat() {
-  static const std::initializer_list<int> t = {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+  static const std::initializer_list<int> t = {TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                               TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
                                                TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT};
   return t;
 }
@@ -368,7 +371,8 @@ class Reader {
       if (f.size() == 4) {
         for (double v : f)
           if (!std::isfinite(v)) Refuse("material " + Str(i) + ": base colour factor is not a number");
-        mat->SetColor(Color(ToSrgb(f[0]), ToSrgb(f[1]), ToSrgb(f[2]), static_cast<float>(std::clamp(f[3], 0.0, 1.0))));
+        mat->SetColor(
+            Color(ToSrgb(f[0]), ToSrgb(f[1]), ToSrgb(f[2]), static_cast<float>(std::clamp(f[3], 0.0, 1.0))));
       }
       const int t = g.pbrMetallicRoughness.baseColorTexture.index;
       if (t >= 0) {
@@ -391,16 +395,19 @@ class Reader {
     if (t.source < 0 || static_cast<size_t>(t.source) >= _m.images.size())
       Refuse("texture " + Str(index) + ": image " + Str(t.source) + " does not exist");
     const tinygltf::Image& img = _m.images[static_cast<size_t>(t.source)];
-    const size_t bytes = static_cast<size_t>(std::max(img.width, 0)) * static_cast<size_t>(std::max(img.height, 0)) * 4;
+    const size_t bytes =
+        static_cast<size_t>(std::max(img.width, 0)) * static_cast<size_t>(std::max(img.height, 0)) * 4;
     if (img.width <= 0 || img.height <= 0 || img.component != 4 || img.bits != 8 || img.image.size() != bytes)
       Refuse("texture " + Str(index) + ": image " + Str(t.source) + " has no usable pixels");
-    auto tex = std::make_shared<Texture2D>(img.width, img.height, img.name.empty() ? "Image" + Str(t.source) : img.name);
+    auto tex = std::make_shared<Texture2D>(img.width, img.height,
+                                           img.name.empty() ? "Image" + Str(t.source) : img.name);
     // glTF's first image row is v = 0, as the GL upload takes it.
     tex->MutablePixels() = img.image;
     if (t.sampler >= 0 && static_cast<size_t>(t.sampler) < _m.samplers.size()) {
       const tinygltf::Sampler& s = _m.samplers[static_cast<size_t>(t.sampler)];
       if (s.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) tex->SetFilterMode(FilterMode::Point);
-      tex->SetWrapMode(s.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE ? TextureWrapMode::Clamp : TextureWrapMode::Repeat);
+      tex->SetWrapMode(s.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE ? TextureWrapMode::Clamp
+                                                                      : TextureWrapMode::Repeat);
     } else {
       tex->SetWrapMode(TextureWrapMode::Repeat);
     }
@@ -450,7 +457,8 @@ class Reader {
       if (first + n > kMaxElements) Refuse(meshName + ": more than " + Str(kMaxElements) + " vertices");
       for (size_t i = 0; i < n; ++i) {
         float x = vp.Float(i, 0), y = vp.Float(i, 1), z = vp.Float(i, 2);
-        if (!Finite(x) || !Finite(y) || !Finite(z)) Refuse(what + " POSITION: vertex " + Str(i) + " is not a number");
+        if (!Finite(x) || !Finite(y) || !Finite(z))
+          Refuse(what + " POSITION: vertex " + Str(i) + " is not a number");
         pos.push_back(Point(x, y, z));
       }
       auto sameCount = [&](const View& v, const char* key) {
@@ -486,15 +494,18 @@ class Reader {
         RequireNormalized(v, what + " COLOR_0");
         auto byte = [](float f) { return static_cast<uint8_t>(std::lround(ToSrgb(f) * 255.0f)); };
         for (size_t i = 0; i < n; ++i)
-          col[first + i] = Color32(byte(v.Float(i, 0)), byte(v.Float(i, 1)), byte(v.Float(i, 2)),
-                                   comps == 4 ? static_cast<uint8_t>(std::lround(std::clamp(v.Float(i, 3), 0.0f, 1.0f) * 255.0f)) : 255);
+          col[first + i] = Color32(
+              byte(v.Float(i, 0)), byte(v.Float(i, 1)), byte(v.Float(i, 2)),
+              comps == 4 ? static_cast<uint8_t>(std::lround(std::clamp(v.Float(i, 3), 0.0f, 1.0f) * 255.0f))
+                         : 255);
         anyColor = true;
       }
       if (skin >= 0) {
         if (attr("JOINTS_0") < 0 || attr("WEIGHTS_0") < 0)
           Refuse(what + " is skinned but has no JOINTS_0 and WEIGHTS_0");
-        View vj = CheckedView(_m, attr("JOINTS_0"), what + " JOINTS_0", 4,
-                              {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
+        View vj =
+            CheckedView(_m, attr("JOINTS_0"), what + " JOINTS_0", 4,
+                        {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
         View vw = CheckedView(_m, attr("WEIGHTS_0"), what + " WEIGHTS_0", 4, NormalizedOrFloat());
         sameCount(vj, "JOINTS_0");
         sameCount(vw, "WEIGHTS_0");
@@ -505,7 +516,8 @@ class Reader {
           for (int k = 0; k < 4; ++k) {
             const double j = vj.Raw(i, k);
             float w = vw.Float(i, k);
-            if (!Finite(w) || w < 0.0f) Refuse(what + " WEIGHTS_0: vertex " + Str(i) + " has a negative weight");
+            if (!Finite(w) || w < 0.0f)
+              Refuse(what + " WEIGHTS_0: vertex " + Str(i) + " has a negative weight");
             if (w > 0.0f && j >= static_cast<double>(jointCount))
               Refuse(what + " JOINTS_0: vertex " + Str(i) + " uses joint " + Str(static_cast<size_t>(j)) +
                      ", past the skin's " + Str(jointCount) + " joints");
@@ -551,7 +563,8 @@ class Reader {
     if (anyUv) mesh->SetUV(std::move(uv));
     if (anyColor) mesh->SetColors(std::move(col));
     mesh->SetSubMeshCount(static_cast<int>(submeshes.size()));
-    for (size_t s = 0; s < submeshes.size(); ++s) mesh->SetTriangles(std::move(submeshes[s]), static_cast<int>(s));
+    for (size_t s = 0; s < submeshes.size(); ++s)
+      mesh->SetTriangles(std::move(submeshes[s]), static_cast<int>(s));
     if (!allNormals) mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     if (skin >= 0) {
@@ -565,15 +578,17 @@ class Reader {
     const tinygltf::Skin& s = _m.skins[static_cast<size_t>(skin)];
     std::vector<Matrix4x4> out(s.joints.size(), Matrix4x4::identity);
     if (s.inverseBindMatrices >= 0) {
-      View v = CheckedView(_m, s.inverseBindMatrices, "skin " + Str(skin) + " inverseBindMatrices", 16, kFloat);
+      View v =
+          CheckedView(_m, s.inverseBindMatrices, "skin " + Str(skin) + " inverseBindMatrices", 16, kFloat);
       if (v.count < s.joints.size())
-        Refuse("skin " + Str(skin) + ": " + Str(v.count) + " inverse bind matrices for " + Str(s.joints.size()) +
-               " joints");
+        Refuse("skin " + Str(skin) + ": " + Str(v.count) + " inverse bind matrices for " +
+               Str(s.joints.size()) + " joints");
       for (size_t j = 0; j < s.joints.size(); ++j) {
         Matrix4x4 m;
         for (int k = 0; k < 16; ++k) {
           m.m[k] = v.Float(j, k);
-          if (!Finite(m.m[k])) Refuse("skin " + Str(skin) + ": inverse bind matrix " + Str(j) + " is not a number");
+          if (!Finite(m.m[k]))
+            Refuse("skin " + Str(skin) + ": inverse bind matrix " + Str(j) + " is not a number");
         }
         out[j] = MirrorX(m);
       }
@@ -600,8 +615,10 @@ class Reader {
       if (static_cast<size_t>(scene) >= _m.scenes.size()) Refuse("scene " + Str(scene) + " does not exist");
       roots = _m.scenes[static_cast<size_t>(scene)].nodes;
       for (int r : roots) {
-        if (r < 0 || static_cast<size_t>(r) >= count) Refuse("the scene's node " + Str(r) + " does not exist");
-        if (parent[static_cast<size_t>(r)] >= 0) Refuse("the scene's node " + Str(r) + " is a child of another node");
+        if (r < 0 || static_cast<size_t>(r) >= count)
+          Refuse("the scene's node " + Str(r) + " does not exist");
+        if (parent[static_cast<size_t>(r)] >= 0)
+          Refuse("the scene's node " + Str(r) + " is a child of another node");
       }
     } else {
       for (size_t i = 0; i < count; ++i)
@@ -627,7 +644,8 @@ class Reader {
       for (int r : roots) children.push_back(Node(r));
       _root["children"] = std::move(children);
     }
-    for (size_t s = 0; s < _m.skins.size(); ++s) _out.boneCount += static_cast<int>(_m.skins[s].joints.size());
+    for (size_t s = 0; s < _m.skins.size(); ++s)
+      _out.boneCount += static_cast<int>(_m.skins[s].joints.size());
   }
 
   std::string NodeName(int i) const {
@@ -678,7 +696,8 @@ class Reader {
         Vector3 col(m(0, c), m(1, c), m(2, c));
         float len = col.magnitude();
         (c == 0 ? s.x : c == 1 ? s.y : s.z) = len;
-        for (int row = 0; row < 3; ++row) rot[row][c] = len > 1e-12f ? m(row, c) / len : (row == c ? 1.0f : 0.0f);
+        for (int row = 0; row < 3; ++row)
+          rot[row][c] = len > 1e-12f ? m(row, c) / len : (row == c ? 1.0f : 0.0f);
       }
       r = FromRotationMatrix(rot);
     } else {
@@ -694,7 +713,8 @@ class Reader {
       else if (!n.rotation.empty())
         Refuse(what + ": rotation needs 4 numbers");
       if (n.scale.size() == 3)
-        s = Vector3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2]));
+        s = Vector3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
+                    static_cast<float>(n.scale[2]));
       else if (!n.scale.empty())
         Refuse(what + ": scale needs 3 numbers");
     }
@@ -721,7 +741,8 @@ class Reader {
         const tinygltf::Skin& sk = _m.skins[static_cast<size_t>(n.skin)];
         Json bones = Json::array();
         for (int b : sk.joints) bones.push_back(RefPath(b));
-        Json c = {{"type", "SkinnedMeshRenderer"}, {"mesh", mesh}, {"materials", materials}, {"bones", bones}};
+        Json c = {
+            {"type", "SkinnedMeshRenderer"}, {"mesh", mesh}, {"materials", materials}, {"bones", bones}};
         const int top = sk.skeleton >= 0 ? sk.skeleton : sk.joints.front();
         c["rootBone"] = RefPath(top);
         comps.push_back(std::move(c));
@@ -744,12 +765,13 @@ class Reader {
     const std::string what = "skin " + Str(skin);
     if (s.joints.empty()) Refuse(what + " has no joints");
     if (s.joints.size() > static_cast<size_t>(SkinnedMeshRenderer::kMaxBones))
-      Refuse(what + " has " + Str(s.joints.size()) + " bones, more than the " + Str(SkinnedMeshRenderer::kMaxBones) +
-             " supported");
+      Refuse(what + " has " + Str(s.joints.size()) + " bones, more than the " +
+             Str(SkinnedMeshRenderer::kMaxBones) + " supported");
     for (int j : s.joints)
       if (j < 0 || static_cast<size_t>(j) >= _m.nodes.size() || !_inScene[static_cast<size_t>(j)])
         Refuse(what + ": joint node " + Str(j) + " is not a node of the scene");
-    if (s.skeleton >= 0 && (static_cast<size_t>(s.skeleton) >= _m.nodes.size() || !_inScene[static_cast<size_t>(s.skeleton)]))
+    if (s.skeleton >= 0 &&
+        (static_cast<size_t>(s.skeleton) >= _m.nodes.size() || !_inScene[static_cast<size_t>(s.skeleton)]))
       Refuse(what + ": skeleton node " + Str(s.skeleton) + " is not a node of the scene");
   }
 
@@ -806,11 +828,12 @@ class Reader {
           curve.keys.times.push_back(t);
           last = t;
         }
-        View out = width == 4 ? CheckedView(_m, s.output, cw + " output", 4,
-                                            {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_BYTE,
-                                             TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_SHORT,
-                                             TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT})
-                              : CheckedView(_m, s.output, cw + " output", 3, kFloat);
+        View out = width == 4
+                       ? CheckedView(_m, s.output, cw + " output", 4,
+                                     {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_BYTE,
+                                      TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_SHORT,
+                                      TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT})
+                       : CheckedView(_m, s.output, cw + " output", 3, kFloat);
         if (width == 4) RequireNormalized(out, cw + " output");
         const size_t groups = curve.keys.interpolation == CurveInterpolation::CubicSpline ? 3 : 1;
         if (out.count != in.count * groups)
@@ -870,13 +893,15 @@ std::shared_ptr<const ModelData> ParseOrThrow(std::string_view bytes, const std:
   if (bytes.size() > Model::kMaxFileBytes) Refuse("is larger than " + Str(Model::kMaxFileBytes) + " bytes");
   tinygltf::TinyGLTF loader;
   FileAccess access{!resourcePath.empty()};
-  loader.SetFsCallbacks(tinygltf::FsCallbacks{&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &access});
+  loader.SetFsCallbacks(
+      tinygltf::FsCallbacks{&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &access});
   loader.SetImageLoader(&LoadImage, nullptr);
   tinygltf::Model gm;
   std::string err, warn;
   std::string baseDir;
   if (!resourcePath.empty())
-    if (size_t slash = resourcePath.rfind('/'); slash != std::string::npos) baseDir = resourcePath.substr(0, slash);
+    if (size_t slash = resourcePath.rfind('/'); slash != std::string::npos)
+      baseDir = resourcePath.substr(0, slash);
   bool ok;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto size = static_cast<unsigned int>(bytes.size());
@@ -896,7 +921,8 @@ std::shared_ptr<const ModelData> ParseOrThrow(std::string_view bytes, const std:
   Json root = reader.Build();
   // Meshes and materials go by path, so the hierarchy is an ordinary template.
   for (size_t i = 0; i < out->meshes.size(); ++i) Mesh::Register(out->meshPaths[i], out->meshes[i]);
-  for (size_t i = 0; i < out->materials.size(); ++i) Material::Register(out->materialPaths[i], out->materials[i]);
+  for (size_t i = 0; i < out->materials.size(); ++i)
+    Material::Register(out->materialPaths[i], out->materials[i]);
   for (const ClipPtr& c : out->clips) Resources::RegisterBuiltin(prefix + "#" + c->name);
   TemplateError terr;
   out->prefab = detail::CompileTemplate(root.dump(), file, terr);
@@ -971,7 +997,8 @@ ClipPtr LoadClip(std::string_view path) {
   auto model = Load(path.substr(0, hash));
   if (!model) return nullptr;
   ClipPtr clip = model->FindClip(path.substr(hash + 1));
-  if (!clip) Log::Always(LogLevel::Error, model->file + ": no clip \"" + std::string(path.substr(hash + 1)) + "\"");
+  if (!clip)
+    Log::Always(LogLevel::Error, model->file + ": no clip \"" + std::string(path.substr(hash + 1)) + "\"");
   return clip;
 }
 
@@ -979,19 +1006,20 @@ void ClearCache() { Cache().clear(); }
 
 void RegisterModelResources() {
   for (const char* ext : {".glb", ".gltf"}) {
-    Resources::AddTemplateSource(ext, [](const std::string& path, const std::string& file, const std::string&,
-                                         TemplateError& error) -> std::shared_ptr<const Template> {
-      std::string why;
-      auto model = LoadQuiet(path, why);
-      if (!model) {
-        // The message names the file already.
-        if (why.starts_with(file + ": ")) why = why.substr(file.size() + 2);
-        error.file = file;
-        error.message = why;
-        return nullptr;
-      }
-      return model->prefab;
-    });
+    Resources::AddTemplateSource(ext,
+                                 [](const std::string& path, const std::string& file, const std::string&,
+                                    TemplateError& error) -> std::shared_ptr<const Template> {
+                                   std::string why;
+                                   auto model = LoadQuiet(path, why);
+                                   if (!model) {
+                                     // The message names the file already.
+                                     if (why.starts_with(file + ": ")) why = why.substr(file.size() + 2);
+                                     error.file = file;
+                                     error.message = why;
+                                     return nullptr;
+                                   }
+                                   return model->prefab;
+                                 });
   }
 }
 

@@ -83,7 +83,8 @@ Mesh* RendererMesh(Renderer* r) {
   return nullptr;
 }
 
-void AddMeshItems(CameraPass& pass, Renderer& r, Mesh& mesh, float depth, const std::vector<Matrix4x4>* skin) {
+void AddMeshItems(CameraPass& pass, Renderer& r, Mesh& mesh, float depth,
+                  const std::vector<Matrix4x4>* skin) {
   const auto& mats = r.sharedMaterials();
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     if (!mesh.IsSubMeshDrawable(s)) continue;

@@ -93,11 +93,10 @@ enum Uniform {
   kUniformCount
 };
 constexpr std::array<const char*, kUniformCount> kUniformNames = {
-    "u_model",     "u_viewProj",  "u_lightVP",    "u_normalMat",      "u_mainTex",
-    "u_shadowMap", "u_color",     "u_alphaOnly",  "u_lightDir",       "u_lightColor",
-    "u_ambient",   "u_useShadow", "u_softShadow", "u_shadowStrength", "u_shadowTexel",
-    "u_arc",       "u_inner",     "u_threshold",  "u_softness",       "u_soft",
-    "u_uvTransform", "u_bones",    "u_skinned"};
+    "u_model",      "u_viewProj",       "u_lightVP",     "u_normalMat",  "u_mainTex", "u_shadowMap",
+    "u_color",      "u_alphaOnly",      "u_lightDir",    "u_lightColor", "u_ambient", "u_useShadow",
+    "u_softShadow", "u_shadowStrength", "u_shadowTexel", "u_arc",        "u_inner",   "u_threshold",
+    "u_softness",   "u_soft",           "u_uvTransform", "u_bones",      "u_skinned"};
 
 struct Program {
   GLuint id = 0;

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "engine/core/Resources.h"
-#include "engine/math/Mathf.h"
 #include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/state/StateContext.h"
 
 namespace zr {

@@ -129,7 +129,9 @@ class Mesh {
   const std::vector<BoneWeight4>& boneWeights() const { return _boneWeights; }
   void SetBindPoses(std::vector<Matrix4x4> bindposes);
   const std::vector<Matrix4x4>& bindposes() const { return _bindposes; }
-  bool isSkinned() const { return !_vertices.empty() && _boneWeights.size() == _vertices.size() && !_bindposes.empty(); }
+  bool isSkinned() const {
+    return !_vertices.empty() && _boneWeights.size() == _vertices.size() && !_bindposes.empty();
+  }
   // Per bone, the box in the bone's bind space around the vertices it moves
   // (empty extents and `boneHasVertices` false for a bone that moves none):
   // transformed by the bone's current skin matrix, the union of these boxes

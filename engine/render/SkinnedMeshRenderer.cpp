@@ -38,7 +38,8 @@ void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) const
   }
 }
 
-Vector3 SkinnedMeshRenderer::SkinPoint(const std::vector<Matrix4x4>& skin, const BoneWeight4& w, const Vector3& p) {
+Vector3 SkinnedMeshRenderer::SkinPoint(const std::vector<Matrix4x4>& skin, const BoneWeight4& w,
+                                       const Vector3& p) {
   // As the vertex shader does it: blend the matrices, then apply the blend once.
   Matrix4x4 m = Matrix4x4::zero;
   for (int k = 0; k < 4; ++k) {
@@ -76,9 +77,10 @@ Bounds SkinnedMeshRenderer::bounds() const {
   Bounds out;
   for (size_t i = 0; i < boxes.size(); ++i) {
     if (!used[i]) continue;
-    Bounds b = (i < _bones.size() && _bones[i].get())
-                   ? TransformBounds(boxes[i], BoneWorld(i))
-                   : TransformBounds(boxes[i], transform().localToWorldMatrix() * _mesh->bindposes()[i].inverse());
+    Bounds b =
+        (i < _bones.size() && _bones[i].get())
+            ? TransformBounds(boxes[i], BoneWorld(i))
+            : TransformBounds(boxes[i], transform().localToWorldMatrix() * _mesh->bindposes()[i].inverse());
     if (!any)
       out = b;
     else

@@ -9,10 +9,9 @@
 //     view 3  indices      bytes 96..102  accessor 3 SCALAR ushort x3
 //     view 4  times        bytes 104..112 accessor 4 SCALAR float x2
 //     view 5  translations bytes 112..136 accessor 5 VEC3 float x2
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -57,7 +56,8 @@ inline std::vector<uint8_t> TinyGltfBuffer(uint8_t joint = 0, uint16_t index = 2
   return b;
 }
 
-inline nlohmann::json TinyGltf(const std::vector<uint8_t>& buffer = TinyGltfBuffer(), const std::string& bufferFile = "") {
+inline nlohmann::json TinyGltf(const std::vector<uint8_t>& buffer = TinyGltfBuffer(),
+                               const std::string& bufferFile = "") {
   using nlohmann::json;
   json views = json::array();
   const int ranges[6][2] = {{0, 36}, {36, 12}, {48, 48}, {96, 6}, {104, 8}, {112, 24}};
@@ -79,15 +79,21 @@ inline nlohmann::json TinyGltf(const std::vector<uint8_t>& buffer = TinyGltfBuff
       {"nodes", json::array({{{"name", "Root"}, {"children", json::array({1, 2})}},
                              {{"name", "Skin"}, {"mesh", 0}, {"skin", 0}},
                              {{"name", "Bone"}, {"translation", json::array({0, 1, 0})}}})},
-      {"meshes", json::array({{{"name", "Tri"},
-                               {"primitives", json::array({{{"attributes", {{"POSITION", 0}, {"JOINTS_0", 1}, {"WEIGHTS_0", 2}}},
-                                                            {"indices", 3},
-                                                            {"material", 0}}})}}})},
-      {"materials", json::array({{{"name", "Red"}, {"pbrMetallicRoughness", {{"baseColorFactor", json::array({1, 0, 0, 1})}}}}})},
+      {"meshes",
+       json::array({{{"name", "Tri"},
+                     {"primitives",
+                      json::array({{{"attributes", {{"POSITION", 0}, {"JOINTS_0", 1}, {"WEIGHTS_0", 2}}},
+                                    {"indices", 3},
+                                    {"material", 0}}})}}})},
+      {"materials",
+       json::array(
+           {{{"name", "Red"}, {"pbrMetallicRoughness", {{"baseColorFactor", json::array({1, 0, 0, 1})}}}}})},
       {"skins", json::array({{{"joints", json::array({2})}}})},
-      {"animations", json::array({{{"name", "Move"},
-                                   {"channels", json::array({{{"sampler", 0}, {"target", {{"node", 2}, {"path", "translation"}}}}})},
-                                   {"samplers", json::array({{{"input", 4}, {"output", 5}}})}}})},
+      {"animations",
+       json::array({{{"name", "Move"},
+                     {"channels",
+                      json::array({{{"sampler", 0}, {"target", {{"node", 2}, {"path", "translation"}}}}})},
+                     {"samplers", json::array({{{"input", 4}, {"output", 5}}})}}})},
       {"buffers", json::array({buf})},
       {"bufferViews", views},
       {"accessors", accessors},

@@ -6,6 +6,9 @@
 #define TINYGLTF_NO_INCLUDE_JSON
 #define TINYGLTF_NO_INCLUDE_STB_IMAGE
 #define STBI_NO_STDIO
+// tinygltf needs JSON and stb_image declared before it.
+// clang-format off
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 #include <tiny_gltf.h>
+// clang-format on

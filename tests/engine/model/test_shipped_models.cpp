@@ -86,9 +86,9 @@ TEST_F(ShippedModelTest, ModelsBuildWithTheirPartsBonesAndClips) {
         Bounds cull = s->bounds();
         cull.Expand(1e-4f);
         EXPECT_TRUE(cull.Contains(b.min()) && cull.Contains(b.max()))
-            << "cull " << cull.min().x << " " << cull.min().y << " " << cull.min().z << " .. " << cull.max().x << " "
-            << cull.max().y << " " << cull.max().z << "; skin " << b.min().x << " " << b.min().y << " " << b.min().z
-            << " .. " << b.max().x << " " << b.max().y << " " << b.max().z;
+            << "cull " << cull.min().x << " " << cull.min().y << " " << cull.min().z << " .. " << cull.max().x
+            << " " << cull.max().y << " " << cull.max().z << "; skin " << b.min().x << " " << b.min().y << " "
+            << b.min().z << " .. " << b.max().x << " " << b.max().y << " " << b.max().z;
       }
       if (!any) drawn = b;
       drawn.Encapsulate(b);
@@ -113,8 +113,10 @@ TEST_F(ShippedModelTest, TheRiderStandsOnTheOriginFacingForward) {
   EXPECT_NEAR(low, 0.0f, 0.03f);
   // The engine is left-handed with +z forward: a person facing +z has his
   // right hand on +x.
-  Transform* right = rider->transform().Find("Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand");
-  Transform* left = rider->transform().Find("Hips/Spine/Chest/LeftShoulder/LeftUpperArm/LeftLowerArm/LeftHand");
+  Transform* right =
+      rider->transform().Find("Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand");
+  Transform* left =
+      rider->transform().Find("Hips/Spine/Chest/LeftShoulder/LeftUpperArm/LeftLowerArm/LeftHand");
   ASSERT_TRUE(right && left);
   EXPECT_GT(right->position().x, 0.3f);
   EXPECT_LT(left->position().x, -0.3f);

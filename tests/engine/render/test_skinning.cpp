@@ -23,7 +23,8 @@ struct Rig {
   SkinnedMeshRenderer* skin;
 };
 
-Rig MakeRig(std::vector<Vector3> vertices, std::vector<BoneWeight4> weights, std::vector<uint32_t> triangles) {
+Rig MakeRig(std::vector<Vector3> vertices, std::vector<BoneWeight4> weights,
+            std::vector<uint32_t> triangles) {
   Rig r;
   r.root = SceneObject::Create("Rig");
   r.a = SceneObject::Create("A", &r.root->transform());
@@ -34,7 +35,8 @@ Rig MakeRig(std::vector<Vector3> vertices, std::vector<BoneWeight4> weights, std
   mesh->SetTriangles(std::move(triangles));
   mesh->RecalculateNormals();
   mesh->RecalculateBounds();
-  mesh->SetBindPoses({r.a->transform().localToWorldMatrix().inverse(), r.b->transform().localToWorldMatrix().inverse()});
+  mesh->SetBindPoses(
+      {r.a->transform().localToWorldMatrix().inverse(), r.b->transform().localToWorldMatrix().inverse()});
   EXPECT_TRUE(mesh->SetBoneWeights(std::move(weights)));
   r.skin = r.root->AddComponent<SkinnedMeshRenderer>();
   r.skin->SetSharedMesh(mesh);
@@ -68,14 +70,22 @@ TEST_F(SkinningTest, AVertexLandsWhereItsWeightedBonesPutIt) {
       {"half each: half the move", {0, 1, 0}, 0.5f, 0.5f, {1, 1, 0}, {0, 0, 0}, {0, 0, 0}, {0.5f, 1, 0}},
       // B turned 90 degrees about z carries (0, 1, 0) above it to (-1, 0, 0) beside it:
       // 0.25 * (0, 2, 0) + 0.75 * (-1, 1, 0).
-      {"a quarter and three quarters, B turned", {0, 2, 0}, 0.25f, 0.75f, {0, 1, 0}, {0, 0, 90}, {0, 0, 0}, {-0.75f, 1.25f, 0}},
+      {"a quarter and three quarters, B turned",
+       {0, 2, 0},
+       0.25f,
+       0.75f,
+       {0, 1, 0},
+       {0, 0, 90},
+       {0, 0, 0},
+       {-0.75f, 1.25f, 0}},
       {"the whole rig moved carries it", {0, 2, 0}, 0.5f, 0.5f, {0, 1, 0}, {0, 0, 0}, {3, 0, -1}, {3, 2, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Rig r = MakeRig({c.vertex, c.vertex + Vector3(0.1f, 0, 0), c.vertex + Vector3(0, 0.1f, 0)},
-                    {Weights(c.weightA, c.weightB), Weights(c.weightA, c.weightB), Weights(c.weightA, c.weightB)},
-                    {0, 1, 2});
+    Rig r =
+        MakeRig({c.vertex, c.vertex + Vector3(0.1f, 0, 0), c.vertex + Vector3(0, 0.1f, 0)},
+                {Weights(c.weightA, c.weightB), Weights(c.weightA, c.weightB), Weights(c.weightA, c.weightB)},
+                {0, 1, 2});
     r.b->transform().SetLocalPosition(c.moveB);
     r.b->transform().SetLocalEulerAngles(c.turnB);
     r.root->transform().SetPosition(c.moveRoot);
@@ -103,7 +113,8 @@ TEST_F(SkinningTest, BonesBeyondTheSkinAreRefused) {
 }
 
 TEST_F(SkinningTest, FramePlansCarryOneSkinPerRendererForEveryPassAndTheShadow) {
-  Rig r = MakeRig({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {Weights(1, 0), Weights(0, 1), Weights(1, 0)}, {0, 1, 2});
+  Rig r =
+      MakeRig({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {Weights(1, 0), Weights(0, 1), Weights(1, 0)}, {0, 1, 2});
   MakeCamera(Vector3(0, 0.5f, -5), Vector3(0, 0, 0));
   SceneObject::Create("Sun")->AddComponent<Light>()->SetShadows(LightShadows::Hard);
   r.b->transform().SetLocalPosition(Vector3(0, 3, 0));

@@ -9,8 +9,8 @@
 // camera at yaw 0), lit by a soft-shadowed sun over a grey floor (at the
 // bottom of what is drawn, or at --floor Y).
 // --clip poses the model at --time seconds of its clip; --pose poses the
-// object at PATH with a model's clip. Clips are sampled here with a plain
-// interpolation (cubic keys are taken through their values).
+// object at PATH with a model's clip (its transform curves, sampled as the
+// animator samples them).
 // --print prints an object's world position; --list the objects, bones and clips.
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/EngineComponents.h"
+#include "engine/animation/CurveSampling.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
@@ -54,51 +55,20 @@ bool ParseFloat(const char* s, float& out) {
   return end && *end == '\0' && end != s && std::isfinite(out);
 }
 
-// The key interval holding t: keys k and k+1 and how far between (0..1).
-void Bracket(const std::vector<float>& times, float t, size_t& k, float& f) {
-  if (t <= times.front() || times.size() == 1) {
-    k = 0;
-    f = 0.0f;
-    return;
-  }
-  if (t >= times.back()) {
-    k = times.size() - 1;
-    f = 0.0f;
-    return;
-  }
-  k = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
-  f = (t - times[k]) / (times[k + 1] - times[k]);
-}
-
-// Value i (0..width-1) of key k; cubic keys hold in-tangent, value, out-tangent.
-float KeyValue(const zr::CurveKeys& keys, size_t k, int i) {
-  const size_t w = static_cast<size_t>(keys.width);
-  const size_t group = keys.interpolation == zr::CurveInterpolation::CubicSpline ? 3 : 1;
-  const size_t at = k * group * w + (group == 3 ? w : 0) + static_cast<size_t>(i);
-  return at < keys.values.size() ? keys.values[at] : 0.0f;
-}
-
 void Pose(zr::SceneObject& root, const zr::AnimationClip& clip, float t) {
   for (const zr::TransformCurve& c : clip.transforms) {
-    if (c.keys.times.empty()) continue;
     zr::Transform* target = c.path.empty() ? &root.transform() : root.transform().Find(c.path);
     if (!target) continue;
-    size_t k;
-    float f;
-    Bracket(c.keys.times, t, k, f);
-    if (c.keys.interpolation == zr::CurveInterpolation::Step) f = 0.0f;
-    const size_t k1 = std::min(k + 1, c.keys.times.size() - 1);
-    auto v = [&](size_t key, int i) { return KeyValue(c.keys, key, i); };
-    if (c.channel == zr::TransformChannel::Rotation) {
-      zr::Quaternion a(v(k, 0), v(k, 1), v(k, 2), v(k, 3)), b(v(k1, 0), v(k1, 1), v(k1, 2), v(k1, 3));
-      target->SetLocalRotation(zr::Quaternion::Slerp(a.normalized(), b.normalized(), f));
-    } else {
-      zr::Vector3 a(v(k, 0), v(k, 1), v(k, 2)), b(v(k1, 0), v(k1, 1), v(k1, 2));
-      zr::Vector3 p = a + (b - a) * f;
-      if (c.channel == zr::TransformChannel::Position)
-        target->SetLocalPosition(p);
-      else
-        target->SetLocalScale(p);
+    switch (c.channel) {
+      case zr::TransformChannel::Position:
+        target->SetLocalPosition(zr::SampleVector3(c.keys, t, target->localPosition()));
+        break;
+      case zr::TransformChannel::Rotation:
+        target->SetLocalRotation(zr::SampleRotation(c.keys, t, target->localRotation()));
+        break;
+      case zr::TransformChannel::Scale:
+        target->SetLocalScale(zr::SampleVector3(c.keys, t, target->localScale()));
+        break;
     }
   }
 }

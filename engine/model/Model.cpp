@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/animation/ClipLibrary.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/TemplateModel.h"
@@ -953,6 +954,11 @@ std::shared_ptr<const ModelData> Parse(std::string_view bytes, const std::string
 
 namespace {
 
+// The model's clips in the current run's clip library, as "Models/Rider#Idle".
+void RegisterClips(const std::string& key, const ModelData& model) {
+  for (const ClipPtr& c : model.clips) ClipLibrary::Register(key + "#" + c->name, c);
+}
+
 // Load without the log line (templates log their own refusals).
 std::shared_ptr<const ModelData> LoadQuiet(std::string_view path, std::string& why) {
   std::string key(path);
@@ -972,7 +978,10 @@ std::shared_ptr<const ModelData> LoadQuiet(std::string_view path, std::string& w
       break;
     }
   }
-  if (model) Cache().emplace(key, model);
+  if (model) {
+    Cache().emplace(key, model);
+    RegisterClips(key, *model);
+  }
   return model;
 }
 
@@ -1005,6 +1014,14 @@ ClipPtr LoadClip(std::string_view path) {
 void ClearCache() { Cache().clear(); }
 
 void RegisterModelResources() {
+  // Clips of a model loaded in an earlier run, or not yet: the library asks.
+  ClipLibrary::SetModelLoader([](std::string_view model) {
+    std::string key(model), why;
+    auto m = LoadQuiet(key, why);
+    if (!m) return false;
+    RegisterClips(key, *m);
+    return true;
+  });
   for (const char* ext : {".glb", ".gltf"}) {
     Resources::AddTemplateSource(ext,
                                  [](const std::string& path, const std::string& file, const std::string&,

@@ -84,7 +84,10 @@ ClipPtr LoadClip(std::string_view path);
 // Forgets the loaded models (the next Load reads the file again).
 void ClearCache();
 
-// Makes templates and Instantiate take model paths ("Models/Rider").
+// Makes templates and Instantiate take model paths ("Models/Rider"), and
+// installs the current run's clip library loader (ClipLibrary.h), so
+// animators find "Models/Rider#Idle". Loading a model registers its clips
+// in the current run's library too.
 void RegisterModelResources();
 
 }  // namespace Model

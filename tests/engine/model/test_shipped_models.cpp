@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/EngineComponents.h"
+#include "engine/animation/ClipLibrary.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
@@ -154,6 +155,17 @@ TEST_F(ShippedModelTest, ClipsAnimateBonesByPathWithTheirKeys) {
   EXPECT_TRUE(Resources::Exists("Models/Rider#Glad"));
   EXPECT_FALSE(Model::LoadClip("Models/Rider#Swim"));
   EXPECT_FALSE(Model::LoadClip("Models/Rider"));
+  // Animators find them through the clip library, in this run and the next.
+  EXPECT_EQ(ClipLibrary::Find("Models/Rider#Idle"), idle);
+  {
+    ScopedStateContext next;
+    RegisterEngineComponents(ComponentRegistry::Instance());
+    std::string why;
+    EXPECT_EQ(ClipLibrary::Find("Models/FlagGoal#Wave", &why),
+              Model::Load("Models/FlagGoal")->FindClip("Wave"))
+        << why;
+    EXPECT_EQ(ClipLibrary::Find("Models/Rider#Idle"), idle);
+  }
 }
 
 TEST_F(ShippedModelTest, TemplatesNestModelsAndOverrideTheirParts) {

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/core/TemplateModel.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 

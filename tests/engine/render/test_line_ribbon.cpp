@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "RenderTestSupport.h"
+#include "support/RenderFixture.h"
 #include "engine/render/DrawGeometry.h"
 #include "engine/render/LineRenderer.h"
 

@@ -25,7 +25,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled) {
     Engine::Current().QueueAwake(this);
   } else if (_enableDelivered) {
-    _enableDelivered = false;
+    Engine::Current().SetEnableDelivered(this, false);
     OnDisable();
   }
 }

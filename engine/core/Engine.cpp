@@ -38,6 +38,68 @@ struct Engine::RoutineEntry {
   }
 };
 
+// Per frame callback, the components whose type defines it and whose OnEnable
+// was delivered, in registration order. A pass walks its list by index: a
+// component that joins during the pass ahead of the one being called waits
+// for the next pass, one that joins behind it is called in this one, as a
+// walk over every component would have it.
+struct Engine::FrameLists {
+  struct Entry {
+    uint64_t order;
+    Component* component;  // null once it left, until the list is compacted
+  };
+  struct List {
+    std::vector<Entry> entries;
+    size_t cursor = kIdle;  // the entry being called while a pass runs
+    bool holes = false;
+  };
+  static constexpr size_t kIdle = static_cast<size_t>(-1);
+  static constexpr int kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kCount = 3;
+
+  List lists[kCount];
+
+  static std::vector<Entry>::iterator Find(List& list, uint64_t order) {
+    return std::lower_bound(list.entries.begin(), list.entries.end(), order,
+                            [](const Entry& e, uint64_t o) { return e.order < o; });
+  }
+  void Join(Component* c) {
+    for (int i = 0; i < kCount; ++i) {
+      if (!(c->_frameCallbacks & (1u << i))) continue;
+      List& list = lists[i];
+      auto it = Find(list, c->_registryOrder);
+      if (it != list.entries.end() && it->order == c->_registryOrder) {
+        it->component = c;
+        continue;
+      }
+      const size_t at = static_cast<size_t>(it - list.entries.begin());
+      list.entries.insert(it, Entry{c->_registryOrder, c});
+      if (list.cursor != kIdle && at <= list.cursor) ++list.cursor;
+    }
+  }
+  void Leave(Component* c) {
+    for (int i = 0; i < kCount; ++i) {
+      if (!(c->_frameCallbacks & (1u << i))) continue;
+      List& list = lists[i];
+      auto it = Find(list, c->_registryOrder);
+      if (it == list.entries.end() || it->component != c) continue;
+      it->component = nullptr;
+      list.holes = true;
+    }
+  }
+  void Compact() {
+    for (List& list : lists) {
+      if (!list.holes || list.cursor != kIdle) continue;
+      std::erase_if(list.entries, [](const Entry& e) { return !e.component; });
+      list.holes = false;
+    }
+  }
+};
+
+namespace {
+// Shared by every engine, so an entry never matches a component of another.
+uint64_t g_nextRegistryOrder = 1;
+}  // namespace
+
 struct Engine::DelayedDestroy {
   Ref<Object> target;
   double dueTime;
@@ -46,6 +108,7 @@ struct Engine::DelayedDestroy {
 Engine::Engine()
     : _scenes(std::make_unique<SceneManager>()),
       _timerScheduler(std::make_unique<GameTimeScheduler>(*this)),
+      _frameLists(std::make_unique<FrameLists>()),
       _startTicks(NowTicks()) {
   LiveEngines().push_back(this);
   g_current = this;
@@ -94,17 +157,17 @@ void Engine::Frame(float realDeltaSeconds) {
     _fixedAccumulator -= step;
     c.fixedTime += step;
     c.inFixedStep = true;
-    ForEachActiveComponent([](Component& comp) { comp.FixedUpdate(); });
+    ForEachActiveComponent(FrameLists::kFixedUpdate, [](Component& comp) { comp.FixedUpdate(); });
     RunHooks(FramePhase::FixedStep);
     c.inFixedStep = false;
   }
 
   StartPendingComponents();
-  ForEachActiveComponent([](Component& comp) { comp.Update(); });
+  ForEachActiveComponent(FrameLists::kUpdate, [](Component& comp) { comp.Update(); });
   ResumeRoutines(false);
   _timerScheduler->RunDue();
   RunHooks(FramePhase::Update);
-  ForEachActiveComponent([](Component& comp) { comp.LateUpdate(); });
+  ForEachActiveComponent(FrameLists::kLateUpdate, [](Component& comp) { comp.LateUpdate(); });
   RunHooks(FramePhase::LateUpdate);
   RunHooks(FramePhase::Render);
   ResumeRoutines(true);
@@ -154,7 +217,15 @@ void Engine::RunHooks(FramePhase phase) {
 
 void Engine::RegisterComponent(Component* c) {
   c->_registryIndex = static_cast<int>(_components.size());
+  c->_registryOrder = g_nextRegistryOrder++;
+  c->_frameCallbacks = c->DefinedFrameCallbacks();
   _components.push_back(c);
+}
+
+void Engine::SetEnableDelivered(Component* c, bool delivered) {
+  c->_enableDelivered = delivered;
+  if (delivered) _frameLists->Join(c);
+  else _frameLists->Leave(c);
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -164,10 +235,12 @@ void Engine::UnregisterComponent(Component* c) {
     _registryDirty = true;
   }
   c->_registryIndex = -1;
+  _frameLists->Leave(c);
   std::replace(_toAwake.begin(), _toAwake.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Engine::CompactRegistry() {
+  _frameLists->Compact();
   if (!_registryDirty) return;
   size_t w = 0;
   for (size_t r = 0; r < _components.size(); ++r) {
@@ -180,14 +253,18 @@ void Engine::CompactRegistry() {
   _registryDirty = false;
 }
 
-void Engine::ForEachActiveComponent(void (*call)(Component&)) {
+void Engine::ForEachActiveComponent(int callback, void (*call)(Component&)) {
   // Components added during the pass wait for their Start next frame.
-  const size_t count = _components.size();
-  for (size_t i = 0; i < count && i < _components.size(); ++i) {
-    Component* c = _components[i];
-    if (!c || !c->_started || !c->isActiveAndEnabled() || !c->life()->alive) continue;
+  FrameLists::List& list = _frameLists->lists[callback];
+  const uint64_t addedBefore = g_nextRegistryOrder;
+  const size_t outer = list.cursor;
+  for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+    const FrameLists::Entry& e = list.entries[list.cursor];
+    Component* c = e.component;
+    if (!c || e.order >= addedBefore || !c->_started || !c->isActiveAndEnabled() || !c->life()->alive) continue;
     call(*c);
   }
+  list.cursor = outer;
 }
 
 void Engine::StartPendingComponents() {
@@ -218,7 +295,7 @@ void Engine::QueueAwake(Component* c) {
     c->Awake();
   }
   if (!alive || c->_enableDelivered || !c->isActiveAndEnabled()) return;
-  c->_enableDelivered = true;
+  SetEnableDelivered(c, true);
   if (!c->_started) _toStart.emplace_back(c);
   c->OnEnable();
 }
@@ -351,7 +428,7 @@ void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 void Engine::DisableForDestroy(Component& c) {
   StopRoutinesOf(&c);
   if (c._enableDelivered) {
-    c._enableDelivered = false;
+    SetEnableDelivered(&c, false);
     c.OnDisable();
   }
 }

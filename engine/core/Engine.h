@@ -92,6 +92,9 @@ class Engine {
   void EndLifecycleBatch();
   bool inLifecycleBatch() const { return _batchDepth > 0; }
   void QueueAwake(Component* c);
+  // Notes that c's OnEnable was delivered (or its OnDisable is): it joins (or
+  // leaves) the lists of the frame callbacks its type defines.
+  void SetEnableDelivered(Component* c, bool delivered);
 
  private:
   struct RoutineEntry;
@@ -106,7 +109,8 @@ class Engine {
 
   void RunHooks(FramePhase phase);
   void StartPendingComponents();
-  void ForEachActiveComponent(void (*call)(Component&));
+  struct FrameLists;
+  void ForEachActiveComponent(int callback, void (*call)(Component&));
   void ResumeRoutines(bool endOfFrame);
   void ProcessDestroys();
   void DisableForDestroy(Component& c);
@@ -118,6 +122,7 @@ class Engine {
   std::unique_ptr<GameTimeScheduler> _timerScheduler;
   std::vector<Component*> _components;  // creation order; null slots compacted
   bool _registryDirty = false;
+  std::unique_ptr<FrameLists> _frameLists;
   std::vector<Component*> _toAwake;
   std::vector<Ref<Component>> _toStart;
   int _batchDepth = 0;

@@ -91,7 +91,7 @@ void SceneObject::RefreshActiveInHierarchy() {
     engine.StopRoutinesOf(c);
     // An earlier OnDisable may have switched the object back on.
     if (c->_enableDelivered && !c->isActiveAndEnabled()) {
-      c->_enableDelivered = false;
+      engine.SetEnableDelivered(c, false);
       c->OnDisable();
     }
   }

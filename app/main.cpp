@@ -112,6 +112,10 @@ int main(int argc, char** argv) {
   backendOptions.kind = KindOf(options.backend);
   backendOptions.width = options.width;
   backendOptions.height = options.height;
+  std::string qualityNote;
+  backendOptions.quality = ziprail::RenderQualityFromSettings(&qualityNote);
+  if (!qualityNote.empty() && options.backend != ziprail::Backend::Headless)
+    std::cerr << "ziprail: " << qualityNote << "\n";
   std::string backendError;
   std::unique_ptr<zr::RenderBackend> backend;
   if (options.backend != ziprail::Backend::Window || CanOpenWindow(backendError))

@@ -44,13 +44,10 @@ struct Engine::RoutineEntry {
 // for the next pass, one that joins behind it is called in this one, as a
 // walk over every component would have it.
 struct Engine::FrameLists {
-  struct Entry {
-    uint64_t order;
-    Component* component;  // null once it left, until the list is compacted
-  };
   struct List {
-    std::vector<Entry> entries;
-    size_t cursor = kIdle;  // the entry being called while a pass runs
+    std::vector<Component*> components;  // null once one left, until the list is compacted
+    std::vector<uint64_t> orders;        // their registration orders, ascending
+    size_t cursor = kIdle;               // the entry being called while a pass runs
     bool holes = false;
   };
   static constexpr size_t kIdle = static_cast<size_t>(-1);
@@ -58,21 +55,21 @@ struct Engine::FrameLists {
 
   List lists[kCount];
 
-  static std::vector<Entry>::iterator Find(List& list, uint64_t order) {
-    return std::lower_bound(list.entries.begin(), list.entries.end(), order,
-                            [](const Entry& e, uint64_t o) { return e.order < o; });
+  static size_t Find(const List& list, uint64_t order) {
+    return static_cast<size_t>(std::lower_bound(list.orders.begin(), list.orders.end(), order) -
+                               list.orders.begin());
   }
   void Join(Component* c) {
     for (int i = 0; i < kCount; ++i) {
       if (!(c->_frameCallbacks & (1u << i))) continue;
       List& list = lists[i];
-      auto it = Find(list, c->_registryOrder);
-      if (it != list.entries.end() && it->order == c->_registryOrder) {
-        it->component = c;
+      const size_t at = Find(list, c->_registryOrder);
+      if (at < list.orders.size() && list.orders[at] == c->_registryOrder) {
+        list.components[at] = c;
         continue;
       }
-      const size_t at = static_cast<size_t>(it - list.entries.begin());
-      list.entries.insert(it, Entry{c->_registryOrder, c});
+      list.orders.insert(list.orders.begin() + static_cast<std::ptrdiff_t>(at), c->_registryOrder);
+      list.components.insert(list.components.begin() + static_cast<std::ptrdiff_t>(at), c);
       if (list.cursor != kIdle && at <= list.cursor) ++list.cursor;
     }
   }
@@ -80,16 +77,24 @@ struct Engine::FrameLists {
     for (int i = 0; i < kCount; ++i) {
       if (!(c->_frameCallbacks & (1u << i))) continue;
       List& list = lists[i];
-      auto it = Find(list, c->_registryOrder);
-      if (it == list.entries.end() || it->component != c) continue;
-      it->component = nullptr;
+      const size_t at = Find(list, c->_registryOrder);
+      if (at == list.orders.size() || list.components[at] != c) continue;
+      list.components[at] = nullptr;
       list.holes = true;
     }
   }
   void Compact() {
     for (List& list : lists) {
       if (!list.holes || list.cursor != kIdle) continue;
-      std::erase_if(list.entries, [](const Entry& e) { return !e.component; });
+      size_t kept = 0;
+      for (size_t i = 0; i < list.components.size(); ++i) {
+        if (!list.components[i]) continue;
+        list.components[kept] = list.components[i];
+        list.orders[kept] = list.orders[i];
+        ++kept;
+      }
+      list.components.resize(kept);
+      list.orders.resize(kept);
       list.holes = false;
     }
   }
@@ -254,14 +259,13 @@ void Engine::CompactRegistry() {
 }
 
 void Engine::ForEachActiveComponent(int callback, void (*call)(Component&)) {
-  // Components added during the pass wait for their Start next frame.
+  // Components added during the pass have not started: they wait for their
+  // Start next frame.
   FrameLists::List& list = _frameLists->lists[callback];
-  const uint64_t addedBefore = g_nextRegistryOrder;
   const size_t outer = list.cursor;
-  for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
-    const FrameLists::Entry& e = list.entries[list.cursor];
-    Component* c = e.component;
-    if (!c || e.order >= addedBefore || !c->_started || !c->isActiveAndEnabled() || !c->life()->alive) continue;
+  for (list.cursor = 0; list.cursor < list.components.size(); ++list.cursor) {
+    Component* c = list.components[list.cursor];
+    if (!c || !c->_started || !c->isActiveAndEnabled() || !c->life()->alive) continue;
     call(*c);
   }
   list.cursor = outer;

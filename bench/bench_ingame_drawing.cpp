@@ -31,29 +31,27 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/state/StateContext.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameComponents.h"
-#include "game/data/ConfigManager.h"
-#include "game/ingame/controller/GameServiceLocator.h"
 
 namespace {
 
 // The first stage, opened by itself, with the finger down on its touch board.
 class InGameDrawing {
  public:
+  // Each run has state of its own (store, settings, input, the game's
+  // singletons), made fresh here and gone with it.
   InGameDrawing() {
     _dir = std::filesystem::temp_directory_path() /
            ("ziprail-bench-" + std::to_string(static_cast<long long>(std::rand())));
     std::filesystem::create_directories(_dir);
     zr::Resources::SetRoot(ZIPRAIL_SOURCE_RESOURCES);
     zr::PlayerPrefs::UseStoreForTests((_dir / "prefs.sqlite3").string());
-    App::Core::Manager::ConfigManager::I().ResetForTests();
-    App::Core::Service::GameServiceLocator::ResetForTests();
-    zr::Input::Reset();
     auto& registry = zr::ComponentRegistry::Instance();
     zr::RegisterEngineComponents(registry);
     ziprail::RegisterGameComponents(registry);
-    _engine = std::make_unique<zr::Engine>();
+    _engine = std::make_unique<zr::Engine>(_state.context());
     _engine->SetFixedFrameTime(1.f / 60.f);
     zr::InstallInput(*_engine);
     zr::InstallUi(*_engine);
@@ -65,10 +63,7 @@ class InGameDrawing {
   }
   ~InGameDrawing() {
     _engine.reset();
-    zr::Input::Reset();
     zr::PlayerPrefs::Close();
-    App::Core::Manager::ConfigManager::I().ResetForTests();
-    App::Core::Service::GameServiceLocator::ResetForTests();
     std::error_code ignored;
     std::filesystem::remove_all(_dir, ignored);
   }
@@ -106,6 +101,7 @@ class InGameDrawing {
     return zr::Vector2(p.x, p.y);
   }
 
+  zr::ScopedStateContext _state;
   std::filesystem::path _dir;
   std::unique_ptr<zr::Engine> _engine;
   zr::FramePlan _plan;

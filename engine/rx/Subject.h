@@ -37,7 +37,7 @@ class Subject {
     if (core->completed) return;
     core->list.Publish(value);
   }
-  void OnNext() requires std::same_as<T, Unit> { OnNext(Unit{}); }
+  void OnNext() requires std::same_as<T, Unit> { OnNext(T{}); }
 
   void OnCompleted() {
     const std::shared_ptr<Core> core = _core;
@@ -57,11 +57,11 @@ class Subject {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
   }
   Disposable Subscribe(std::function<void()> onNext) const requires std::same_as<T, Unit> {
-    return Subscribe(detail::IgnoreUnit(std::move(onNext)), nullptr);
+    return Subscribe(detail::IgnoreValue<T>(std::move(onNext)), nullptr);
   }
   Disposable Subscribe(std::function<void()> onNext,
                        std::function<void()> onCompleted) const requires std::same_as<T, Unit> {
-    return Subscribe(detail::IgnoreUnit(std::move(onNext)), std::move(onCompleted));
+    return Subscribe(detail::IgnoreValue<T>(std::move(onNext)), std::move(onCompleted));
   }
 
   // A read-only view. It does not keep the subject alive: once the subject is destroyed,
@@ -92,5 +92,11 @@ class Subject {
 
   std::shared_ptr<Core> _core;
 };
+
+// Compiled once, in Subject.cpp (see Observable.h).
+extern template class Subject<Unit>;
+extern template class Subject<bool>;
+extern template class Subject<int>;
+extern template class Subject<float>;
 
 }  // namespace zr

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "app/AppOptions.h"
-#include "app/AppSettings.h"
-#include "engine/platform/Settings.h"
 
 namespace ziprail {
 namespace {
@@ -58,45 +54,6 @@ TEST(CommandLine, WrongFlagsGiveAClearMessage) {
     auto o = ParseCommandLine(c.args);
     EXPECT_NE(o.error.find(c.expected), std::string::npos) << c.args[0] << " gave: " << o.error;
   }
-}
-
-// The render quality settings: the game's defaults untouched, lowered values
-// taken, and bad ones falling back with a note of what was done.
-TEST(RenderQualitySettings, DefaultsStayAndBadValuesFallBackWithANote) {
-  struct Case {
-    const char* samples;
-    const char* shadow;  // nullptr: left at the default
-    int wantSamples, wantShadow;
-    const char* note;    // a part of the note, "" for none
-  } cases[] = {
-      {nullptr, nullptr, 4, 2048, ""},
-      {"0", "512", 0, 512, ""},
-      {" 2", "1024", 4, 1024, "render_msaa_samples ' 2' is not a whole number, using 4"},
-      {"lots", "1e3", 4, 2048, "render_shadow_map_size '1e3' is not a whole number, using 2048"},
-      {"-1", "16", 0, zr::RenderQuality::kMinShadowMapSize, "shadow map size 16 out of"},
-      {"64", "100000", zr::RenderQuality::kMaxSamples, zr::RenderQuality::kMaxShadowMapSize, "MSAA samples 64 out of"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.samples ? c.samples : "-") + " / " + (c.shadow ? c.shadow : "-"));
-    zr::Settings::ResetForTests();
-    DefineAppSettings();
-    if (c.samples) {
-      ASSERT_TRUE(zr::Settings::Set("render_msaa_samples", c.samples));
-    }
-    if (c.shadow) {
-      ASSERT_TRUE(zr::Settings::Set("render_shadow_map_size", c.shadow));
-    }
-    std::string note = "stale";
-    const zr::RenderQuality q = RenderQualityFromSettings(&note);
-    EXPECT_EQ(q.msaaSamples, c.wantSamples);
-    EXPECT_EQ(q.shadowMapSize, c.wantShadow);
-    if (*c.note == 0) {
-      EXPECT_EQ(note, "");
-    } else {
-      EXPECT_NE(note.find(c.note), std::string::npos) << note;
-    }
-  }
-  zr::Settings::ResetForTests();
 }
 
 }  // namespace

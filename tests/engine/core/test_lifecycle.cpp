@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/EngineInternals.h"
 #include "support/EngineFixture.h"
 #include "support/HookedComponent.h"
 
@@ -164,14 +165,14 @@ TEST_F(LifecycleTest, LookupsByTypeAndInterfaceWalkTheHierarchyInOrder) {
 }
 
 TEST_F(LifecycleTest, ComponentsAddedInsideABatchWakeTogetherAtItsEnd) {
-  engine->BeginLifecycleBatch();
+  detail::EngineInternals::BeginLifecycleBatch(*engine);
   auto* obj = SceneObject::Create("obj");
   auto* first = obj->AddComponent<Recorder>();
   first->id = "first";
   auto* second = obj->AddComponent<Recorder>();
   second->id = "second";
   EXPECT_TRUE(g_calls.empty());
-  engine->EndLifecycleBatch();
+  detail::EngineInternals::EndLifecycleBatch(*engine);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
 }
 
@@ -293,7 +294,7 @@ class FrameListTest : public LifecycleTest {
  protected:
   void SetUp() override {
     LifecycleTest::SetUp();
-    engine->clock().fixedDeltaTime = 1.f / 60.f;  // one fixed step per frame
+    Time::SetFixedDeltaTime(1.f / 60.f);  // one fixed step per frame
     g_ticks.clear();
   }
   template <class T>

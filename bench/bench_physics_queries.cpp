@@ -26,7 +26,8 @@ void BuildStillStage(int count) {
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
   for (int i = 1; i < count; ++i) {
     SceneObject* o = SceneObject::Create("Part");
-    o->transform().SetPosition({static_cast<float>(i % side) - side * 0.5f, 1.f, 10.f + static_cast<float>(i / side)});
+    o->transform().SetPosition(
+        {static_cast<float>(i % side) - side * 0.5f, 1.f, 10.f + static_cast<float>(i / side)});
     o->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
   }
 }

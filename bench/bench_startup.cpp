@@ -37,7 +37,8 @@ Run StartOnce(const char* backend, const char* scene, const std::string& dataDir
     run.error = "pipe failed";
     return run;
   }
-  std::vector<std::string> args = {ZIPRAIL_APP, "--frames", "1", "--trace", "--data-dir", dataDir, "--scene", scene};
+  std::vector<std::string> args = {ZIPRAIL_APP,  "--frames", "1",       "--trace",
+                                   "--data-dir", dataDir,    "--scene", scene};
   if (std::string(backend) != "--window") args.emplace_back(backend);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -85,7 +86,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.SkipWithError("no display (run it under xvfb-run)");
     return;
   }
-  const auto dataDir = std::filesystem::temp_directory_path() / ("ziprail-bench-start-" + std::to_string(getpid()));
+  const auto dataDir =
+      std::filesystem::temp_directory_path() / ("ziprail-bench-start-" + std::to_string(getpid()));
   std::filesystem::create_directories(dataDir);
   // The first run of each kind only warms the file cache.
   static bool warmed[3][2] = {};

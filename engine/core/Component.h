@@ -15,11 +15,11 @@
 // frame callbacks it defines (a type derived from it without its own
 // ZR_COMPONENT gets them all called). Put it first in the class body; it
 // leaves the access at public.
-#define ZR_COMPONENT(Type)                                                       \
- public:                                                                         \
-  static constexpr std::string_view kTypeName = #Type;                           \
-  std::string_view TypeName() const override { return kTypeName; }               \
-  std::uint8_t DefinedFrameCallbacks() const override {                          \
+#define ZR_COMPONENT(Type)                                                                \
+ public:                                                                                  \
+  static constexpr std::string_view kTypeName = #Type;                                    \
+  std::string_view TypeName() const override { return kTypeName; }                        \
+  std::uint8_t DefinedFrameCallbacks() const override {                                   \
     return typeid(*this) == typeid(Type) ? FrameCallbacksOf<Type>() : kAllFrameCallbacks; \
   }
 

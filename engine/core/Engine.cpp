@@ -248,8 +248,10 @@ void Engine::RegisterComponent(Component* c) {
 
 void Engine::SetEnableDelivered(Component* c, bool delivered) {
   c->_enableDelivered = delivered;
-  if (delivered) _frameLists->Join(c);
-  else _frameLists->Leave(c);
+  if (delivered)
+    _frameLists->Join(c);
+  else
+    _frameLists->Leave(c);
 }
 
 void Engine::UnregisterComponent(Component* c) {

@@ -265,8 +265,9 @@ struct GlRenderer::Impl {
     GLint maxTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     if (maxTexture > 0 && quality.shadowMapSize > maxTexture) {
-      Log::Warning("Rendering: shadow map of " + std::to_string(quality.shadowMapSize) + " pixels is more than the " +
-                   std::to_string(maxTexture) + " the GL offers; using " + std::to_string(maxTexture));
+      Log::Warning("Rendering: shadow map of " + std::to_string(quality.shadowMapSize) +
+                   " pixels is more than the " + std::to_string(maxTexture) + " the GL offers; using " +
+                   std::to_string(maxTexture));
       quality.shadowMapSize = maxTexture;
     }
     const GLsizei shadowSize = quality.shadowMapSize;

@@ -5,8 +5,8 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Matrix4x4.h"
 #include "engine/log/Log.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/DrawGeometry.h"
 #include "engine/render/LineRibbonCache.h"
 #include "engine/render/Mesh.h"

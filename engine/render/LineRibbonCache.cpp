@@ -38,7 +38,8 @@ struct Look {
     const auto& curve = line.widthCurve();
     return SameBits(startWidth, line.startWidth()) && SameBits(endWidth, line.endWidth()) &&
            SameBits(widthMultiplier, line.widthMultiplier()) && curve.size() == widthCurve.size() &&
-           (curve.empty() || std::memcmp(curve.data(), widthCurve.data(), curve.size() * sizeof(Vector2)) == 0) &&
+           (curve.empty() ||
+            std::memcmp(curve.data(), widthCurve.data(), curve.size() * sizeof(Vector2)) == 0) &&
            SameBits(startColor, line.startColor()) && SameBits(endColor, line.endColor()) &&
            worldSpace == line.useWorldSpace() && textureMode == line.textureMode();
   }

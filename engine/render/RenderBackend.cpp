@@ -29,8 +29,9 @@ RenderQuality RenderQuality::Clamped(std::string* note) const {
   if (q.shadowMapSize < kMinShadowMapSize || q.shadowMapSize > kMaxShadowMapSize) {
     q.shadowMapSize = q.shadowMapSize < kMinShadowMapSize ? kMinShadowMapSize : kMaxShadowMapSize;
     if (!notes.empty()) notes += "; ";
-    notes += "shadow map size " + std::to_string(shadowMapSize) + " out of " + std::to_string(kMinShadowMapSize) +
-             ".." + std::to_string(kMaxShadowMapSize) + ", using " + std::to_string(q.shadowMapSize);
+    notes += "shadow map size " + std::to_string(shadowMapSize) + " out of " +
+             std::to_string(kMinShadowMapSize) + ".." + std::to_string(kMaxShadowMapSize) + ", using " +
+             std::to_string(q.shadowMapSize);
   }
   if (note) *note = notes;
   return q;

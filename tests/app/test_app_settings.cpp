@@ -28,14 +28,15 @@ TEST(RenderQualitySettings, DefaultsStayAndBadValuesFallBackWithANote) {
     const char* samples;
     const char* shadow;  // nullptr: left at the default
     int wantSamples, wantShadow;
-    const char* note;    // a part of the note, "" for none
+    const char* note;  // a part of the note, "" for none
   } cases[] = {
       {nullptr, nullptr, 4, 2048, ""},
       {"0", "512", 0, 512, ""},
       {" 2", "1024", 4, 1024, "render_msaa_samples ' 2' is not a whole number, using 4"},
       {"lots", "1e3", 4, 2048, "render_shadow_map_size '1e3' is not a whole number, using 2048"},
       {"-1", "16", 0, zr::RenderQuality::kMinShadowMapSize, "shadow map size 16 out of"},
-      {"64", "100000", zr::RenderQuality::kMaxSamples, zr::RenderQuality::kMaxShadowMapSize, "MSAA samples 64 out of"},
+      {"64", "100000", zr::RenderQuality::kMaxSamples, zr::RenderQuality::kMaxShadowMapSize,
+       "MSAA samples 64 out of"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.samples ? c.samples : "-") + " / " + (c.shadow ? c.shadow : "-"));

@@ -268,7 +268,8 @@ void PhysicsWorld::Unregister(Collider& col) {
   col.transform().RemoveObserver(c);
   if (c->queued) std::erase(_queue, c);
   DetachCollider(*c);
-  std::erase_if(_previous, [id = c->id](const PairContacts& p) { return p.key.first == id || p.key.second == id; });
+  std::erase_if(_previous,
+                [id = c->id](const PairContacts& p) { return p.key.first == id || p.key.second == id; });
   col._entry = nullptr;
   std::erase_if(_colliders, [c](const std::unique_ptr<ColliderEntry>& e) { return e.get() == c; });
   _syncNeeded = true;

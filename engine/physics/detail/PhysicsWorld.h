@@ -58,8 +58,8 @@ struct ColliderEntry final : TransformObserver {
   Collider* collider = nullptr;  // valid while registered
   Ref<Collider> ref;
   int id = 0;
-  uint64_t order = 0;   // registration order: the order syncs work in
-  bool queued = false;  // waits for the next sync
+  uint64_t order = 0;         // registration order: the order syncs work in
+  bool queued = false;        // waits for the next sync
   BodyEntry* body = nullptr;  // the body it belongs to; null when static
   ShapeKey key;
   std::unique_ptr<btTriangleMesh> mesh;

@@ -313,8 +313,8 @@ TEST_F(FrameListTest, CallbacksGoInOrderToTheComponentsThatDefineThem) {
   Add<FixedTicker>("f");
   Add<QuietTicker>("q");
   Frames(1);
-  EXPECT_EQ(g_ticks, (std::vector<std::string>{"f.FixedUpdate", "a.Update", "f.Update", "q.Update", "a.LateUpdate",
-                                               "f.LateUpdate", "q.LateUpdate"}));
+  EXPECT_EQ(g_ticks, (std::vector<std::string>{"f.FixedUpdate", "a.Update", "f.Update", "q.Update",
+                                               "a.LateUpdate", "f.LateUpdate", "q.LateUpdate"}));
 }
 
 // Enabling and disabling during a pass: one switched off ahead of the caller
@@ -350,8 +350,8 @@ TEST_F(FrameListTest, SwitchesDuringAPassKeepTheOrderOfAWalkOverEveryComponent) 
   DestroyImmediate(&b->sceneObject());
   g_ticks.clear();
   engine->Frame();
-  EXPECT_EQ(g_ticks, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "a.LateUpdate", "c.LateUpdate",
-                                               "d.LateUpdate"}));
+  EXPECT_EQ(g_ticks, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "a.LateUpdate",
+                                               "c.LateUpdate", "d.LateUpdate"}));
 }
 
 }  // namespace

@@ -344,37 +344,47 @@ TEST_F(PhysicsTest, EachQuerySeesWhatChangedSinceTheLastOne) {
     size_t hits;
   } cases[] = {
       {"nothing", [](SceneObject&, SceneObject&) -> SceneObject* { return nullptr; }, 4.5f, 1},
-      {"own pose", [](SceneObject&, SceneObject& w) -> SceneObject* {
+      {"own pose",
+       [](SceneObject&, SceneObject& w) -> SceneObject* {
          w.transform().SetLocalPosition({0, 0, 3});
          return nullptr;
        },
        2.5f, 1},
-      {"ancestor moved", [](SceneObject& h, SceneObject&) -> SceneObject* {
+      {"ancestor moved",
+       [](SceneObject& h, SceneObject&) -> SceneObject* {
          h.transform().SetPosition({0, 0, 2});
          return nullptr;
        },
        6.5f, 1},
-      {"ancestor moved away", [](SceneObject& h, SceneObject&) -> SceneObject* {
+      {"ancestor moved away",
+       [](SceneObject& h, SceneObject&) -> SceneObject* {
          h.transform().SetPosition({5, 0, 0});
          return nullptr;
        },
        0, 0},
-      {"shape", [](SceneObject&, SceneObject& w) -> SceneObject* {
+      {"shape",
+       [](SceneObject&, SceneObject& w) -> SceneObject* {
          w.GetComponent<BoxCollider>()->SetSize({1, 1, 3});
          return nullptr;
        },
        3.5f, 1},
-      {"layer", [](SceneObject&, SceneObject& w) -> SceneObject* {
+      {"layer",
+       [](SceneObject&, SceneObject& w) -> SceneObject* {
          w.SetLayer(Layers::IgnoreRaycast);
          return nullptr;
        },
        0, 0},
-      {"trigger", [](SceneObject&, SceneObject& w) -> SceneObject* {
+      {"trigger",
+       [](SceneObject&, SceneObject& w) -> SceneObject* {
          w.GetComponent<Collider>()->SetIsTrigger(true);
          return nullptr;
        },
        0, 0},
-      {"new object in front", [](SceneObject&, SceneObject&) { return Box("Front", {0, 0, 2}, {1, 1, 1}); }, 1.5f, 2},
+      {"new object in front",
+       [](SceneObject&, SceneObject&) {
+         return Box("Front", {0, 0, 2}, {1, 1, 1});
+       },
+       1.5f, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -385,7 +395,8 @@ TEST_F(PhysicsTest, EachQuerySeesWhatChangedSinceTheLastOne) {
     Frames(1);
     const Ray ray({0, 0, 0}, {0, 0, 1});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(ray, hit, 100, LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(
+        Physics::Raycast(ray, hit, 100, LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     SceneObject* made = c.apply(*holder, *wall);
     const bool found =
@@ -394,7 +405,8 @@ TEST_F(PhysicsTest, EachQuerySeesWhatChangedSinceTheLastOne) {
     if (found) {
       EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
     }
-    EXPECT_EQ(Physics::RaycastAll(ray, 100, LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::Ignore).size(),
+    EXPECT_EQ(Physics::RaycastAll(ray, 100, LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::Ignore)
+                  .size(),
               c.hits);
     DestroyImmediate(holder);
     if (made) DestroyImmediate(made);

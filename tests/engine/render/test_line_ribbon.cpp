@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "support/RenderFixture.h"
 #include "engine/render/DrawGeometry.h"
 #include "engine/render/LineRenderer.h"
+#include "support/RenderFixture.h"
 
 namespace zr::test {
 namespace {
@@ -45,7 +45,8 @@ void ExpectLikeFreshBuild(const LineRenderer& line, const ViewPoint& view) {
 // A wavy path with a stretch that points straight at the front view.
 Vector3 PathPoint(int i) {
   if (i == 5) return {0.5f, 1.f, 1.f};
-  return {0.3f * static_cast<float>(i), std::sin(0.7f * static_cast<float>(i)), 0.05f * static_cast<float>(i % 4)};
+  return {0.3f * static_cast<float>(i), std::sin(0.7f * static_cast<float>(i)),
+          0.05f * static_cast<float>(i % 4)};
 }
 
 struct LookCase {

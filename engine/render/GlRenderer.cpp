@@ -187,14 +187,15 @@ struct GlRenderer::Impl {
     if (whiteTex) glDeleteTextures(1, &whiteTex);
   }
 
-  // Compiles and links one program on first use; a failure is logged once and
+  // Compiles and links one program on first use; a failure is said once and
   // leaves the program empty (its draws show nothing).
   const Program& ProgramFor(int k) {
     Program& program = programs[static_cast<size_t>(k)];
     if (program.tried) return program;
     program.tried = true;
     std::string error;
-    if (!BuildProgram(k, program, &error)) Log::Error("Rendering: " + error);
+    // In any build: what it stops drawing is plain to see, the reason is not.
+    if (!BuildProgram(k, program, &error)) Log::Always(LogLevel::Error, "Rendering: " + error);
     return program;
   }
 

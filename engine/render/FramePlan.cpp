@@ -125,6 +125,25 @@ void AddDynamicItem(CameraPass& pass, Renderer& r, uint32_t firstIndex, float de
   pass.effects.push_back(item);
 }
 
+// A line's ribbon is a world-space mesh kept by the line itself: drawn with
+// the particles and lines, back to front, never shadowed.
+void AddLineItem(CameraPass& pass, LineRenderer& r, Mesh& ribbon, float depth) {
+  const uint32_t count = static_cast<uint32_t>(ribbon.indexCount());
+  if (count == 0) return;
+  const Material* m = OrDefault(r.sharedMaterial(), "Unlit");
+  DrawItem item;
+  item.renderer = &r;
+  item.material = m;
+  item.shader = &m->shader();
+  item.mesh = &ribbon;
+  item.indexCount = count;
+  item.viewDepth = depth;
+  item.queue = m->renderQueue();
+  item.sortingOrder = r.sortingOrder();
+  item.receiveShadows = false;
+  pass.effects.push_back(item);
+}
+
 bool FrontToBack(const DrawItem& a, const DrawItem& b) {
   if (a.queue != b.queue) return a.queue < b.queue;
   if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;
@@ -179,9 +198,7 @@ void BuildPass(CameraPass& pass, Camera& cam, const std::vector<Renderer*>& rend
         anyReceiver = true;
       }
     } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
-      uint32_t first = static_cast<uint32_t>(pass.dynamic.indices.size());
-      lr->BuildRibbon(pass.viewPoint, pass.dynamic);
-      AddDynamicItem(pass, *lr, first, depth, "Unlit");
+      if (Mesh* ribbon = lr->RibbonMesh(pass.viewPoint)) AddLineItem(pass, *lr, *ribbon, depth);
     } else if (auto* pr = dynamic_cast<ParticleSystemRenderer*>(r)) {
       uint32_t first = static_cast<uint32_t>(pass.dynamic.indices.size());
       pr->BuildBillboards(pass.viewPoint, pass.dynamic);

@@ -100,10 +100,10 @@ constexpr std::array<const char*, kUniformCount> kUniformNames = {
 
 struct Program {
   GLuint id = 0;
+  bool tried = false;  // built (or failed to) already
   std::array<GLint, kUniformCount> loc{};
 };
 
-constexpr int kShadowSize = 2048;
 constexpr int kKindCount = 8;  // every ShaderKind plus the depth-only program
 constexpr int kDepthProgram = 7;
 
@@ -164,6 +164,7 @@ struct GlRenderer::Impl {
   GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
   GLuint resolveFbo = 0, resolveColor = 0;
   int frameW = 0, frameH = 0;
+  RenderQuality quality;  // as asked; samples are capped by the GL when the frame is made
   int samples = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   GLuint whiteTex = 0;
@@ -191,38 +192,51 @@ struct GlRenderer::Impl {
     if (whiteTex) glDeleteTextures(1, &whiteTex);
   }
 
-  bool Build(std::string* error) {
-    for (int k = 0; k < kKindCount; ++k) {
-      std::string header = std::string("#version 300 es\n#define ") + KindDefine(k) + "\n";
-      GLuint vs = Compile(GL_VERTEX_SHADER, header + gl::kVertexShader, error);
-      if (!vs) return false;
-      GLuint fs = Compile(GL_FRAGMENT_SHADER, header + gl::kFragmentShader, error);
-      if (!fs) {
-        glDeleteShader(vs);
-        return false;
-      }
-      GLuint p = glCreateProgram();
-      glAttachShader(p, vs);
-      glAttachShader(p, fs);
-      glLinkProgram(p);
-      glDeleteShader(vs);
-      glDeleteShader(fs);
-      GLint ok = 0;
-      glGetProgramiv(p, GL_LINK_STATUS, &ok);
-      if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        if (error) *error = std::string("program link failed (") + KindDefine(k) + "): " + log;
-        glDeleteProgram(p);
-        return false;
-      }
-      programs[k].id = p;
-      for (int u = 0; u < kUniformCount; ++u) programs[k].loc[u] = glGetUniformLocation(p, kUniformNames[u]);
-      glUseProgram(p);
-      glUniform1i(programs[k].loc[uMainTex], 0);
-      glUniform1i(programs[k].loc[uShadowMap], 1);
-    }
+  // Compiles and links one program on first use; a failure is said once and
+  // leaves the program empty (its draws show nothing).
+  const Program& ProgramFor(int k) {
+    Program& program = programs[static_cast<size_t>(k)];
+    if (program.tried) return program;
+    program.tried = true;
+    std::string error;
+    // In any build: what it stops drawing is plain to see, the reason is not.
+    if (!BuildProgram(k, program, &error)) Log::Always(LogLevel::Error, "Rendering: " + error);
+    return program;
+  }
 
+  static bool BuildProgram(int k, Program& program, std::string* error) {
+    std::string header = std::string("#version 300 es\n#define ") + KindDefine(k) + "\n";
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + gl::kVertexShader, error);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + gl::kFragmentShader, error);
+    if (!fs) {
+      glDeleteShader(vs);
+      return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      glGetProgramInfoLog(p, sizeof log, nullptr, log);
+      if (error) *error = std::string("program link failed (") + KindDefine(k) + "): " + log;
+      glDeleteProgram(p);
+      return false;
+    }
+    program.id = p;
+    for (int u = 0; u < kUniformCount; ++u) program.loc[u] = glGetUniformLocation(p, kUniformNames[u]);
+    glUseProgram(p);
+    glUniform1i(program.loc[uMainTex], 0);
+    glUniform1i(program.loc[uShadowMap], 1);
+    return true;
+  }
+
+  bool Build(std::string* error) {
     glGenVertexArrays(1, &meshVao);
     glGenVertexArrays(1, &dynVao);
     glGenVertexArrays(1, &uiVao);
@@ -254,7 +268,16 @@ struct GlRenderer::Impl {
     // Shadow map: a depth texture read with hardware comparison.
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    if (maxTexture > 0 && quality.shadowMapSize > maxTexture) {
+      Log::Warning("Rendering: shadow map of " + std::to_string(quality.shadowMapSize) +
+                   " pixels is more than the " + std::to_string(maxTexture) + " the GL offers; using " +
+                   std::to_string(maxTexture));
+      quality.shadowMapSize = maxTexture;
+    }
+    const GLsizei shadowSize = quality.shadowMapSize;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -309,7 +332,7 @@ struct GlRenderer::Impl {
       glGenRenderbuffers(1, &resolveColor);
       GLint maxSamples = 0;
       glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-      samples = std::clamp(maxSamples, 0, 4);
+      samples = std::clamp(quality.msaaSamples, 0, std::max(0, static_cast<int>(maxSamples)));
     }
     glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
@@ -531,7 +554,7 @@ struct GlRenderer::Impl {
   const Program& UseProgram(const ShaderInfo& shader, const Material* m, const Matrix4x4& model,
                             bool receiveShadows, bool alphaOnly,
                             const std::shared_ptr<Texture2D>& batchTexture) {
-    const Program& p = programs[static_cast<size_t>(shader.kind)];
+    const Program& p = ProgramFor(static_cast<int>(shader.kind));
     glUseProgram(p.id);
     glUniformMatrix4fv(p.loc[uModel], 1, GL_FALSE, model.m);
     glUniformMatrix4fv(p.loc[uViewProj], 1, GL_FALSE, viewProj.m);
@@ -569,7 +592,7 @@ struct GlRenderer::Impl {
       glUniform1f(p.loc[uUseShadow], useShadow ? 1.0f : 0.0f);
       glUniform1f(p.loc[uSoftShadow], l.softShadows ? 1.0f : 0.0f);
       glUniform1f(p.loc[uShadowStrength], l.shadowStrength);
-      glUniform1f(p.loc[uShadowTexel], 1.0f / kShadowSize);
+      glUniform1f(p.loc[uShadowTexel], 1.0f / static_cast<float>(quality.shadowMapSize));
       glUniformMatrix4fv(p.loc[uLightVP], 1, GL_FALSE, l.shadowViewProjection.m);
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -642,7 +665,7 @@ struct GlRenderer::Impl {
     shadowReady = false;
     if (!l.shadows || l.shadowCasters.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, quality.shadowMapSize, quality.shadowMapSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -653,7 +676,7 @@ struct GlRenderer::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    const Program& p = programs[kDepthProgram];
+    const Program& p = ProgramFor(kDepthProgram);
     glUseProgram(p.id);
     glUniformMatrix4fv(p.loc[uViewProj], 1, GL_FALSE, l.shadowViewProjection.m);
     for (const DrawItem& item : l.shadowCasters) {
@@ -750,7 +773,9 @@ struct GlRenderer::Impl {
   }
 };
 
-GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {}
+GlRenderer::GlRenderer(const RenderQuality& quality) : _impl(std::make_unique<Impl>()) {
+  _impl->quality = quality.Clamped();
+}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(std::string* error) { return _impl->Build(error); }

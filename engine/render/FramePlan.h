@@ -33,6 +33,10 @@ struct DrawItem {
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
   Matrix4x4 model = Matrix4x4::identity;
+  // A skinned mesh: its skin matrices (FramePlan::skins; vertices come out in
+  // world space and `model` is the identity).
+  const Matrix4x4* skin = nullptr;
+  int skinCount = 0;
   float viewDepth = 0.0f;  // distance in front of the camera, for sorting
   int queue = 0;
   int sortingOrder = 0;
@@ -77,6 +81,10 @@ struct FramePlan {
   std::vector<CameraPass> passes;  // by camera depth
   FrameLighting lighting;
   UiDrawList ui;
+  // Skin matrices of each skinned renderer drawn this frame (the first
+  // `skinCount` entries are this frame's), worked out once for every pass.
+  std::vector<std::vector<Matrix4x4>> skins;
+  size_t skinCount = 0;
   // Drops the contents but keeps the memory (plans are reused frame to frame).
   void Clear();
 };

@@ -31,6 +31,9 @@ struct Mesh::GpuState {
   // them, so a mesh grown at the tail uploads O(1) per added element.
   size_t vertexCapacity = 0, indexCapacity = 0;
   std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first index, count per submesh
+  // Skinned meshes: bone indices and weights, four floats each per vertex.
+  GLuint skinVbo = 0;
+  uint64_t skinVersion = 0;
 };
 
 struct Texture2D::GpuState {
@@ -49,6 +52,7 @@ void DeleteMeshState(Mesh::GpuState* s) {
   if (!s->owner.expired()) {
     glDeleteBuffers(1, &s->vbo);
     glDeleteBuffers(1, &s->ibo);
+    if (s->skinVbo) glDeleteBuffers(1, &s->skinVbo);
   }
   delete s;
 }
@@ -84,14 +88,15 @@ enum Uniform {
   uSoftness,
   uSoft,
   uUvTransform,
+  uBones,
+  uSkinned,
   kUniformCount
 };
 constexpr std::array<const char*, kUniformCount> kUniformNames = {
-    "u_model",     "u_viewProj",  "u_lightVP",    "u_normalMat",      "u_mainTex",
-    "u_shadowMap", "u_color",     "u_alphaOnly",  "u_lightDir",       "u_lightColor",
-    "u_ambient",   "u_useShadow", "u_softShadow", "u_shadowStrength", "u_shadowTexel",
-    "u_arc",       "u_inner",     "u_threshold",  "u_softness",       "u_soft",
-    "u_uvTransform"};
+    "u_model",      "u_viewProj",       "u_lightVP",     "u_normalMat",  "u_mainTex", "u_shadowMap",
+    "u_color",      "u_alphaOnly",      "u_lightDir",    "u_lightColor", "u_ambient", "u_useShadow",
+    "u_softShadow", "u_shadowStrength", "u_shadowTexel", "u_arc",        "u_inner",   "u_threshold",
+    "u_softness",   "u_soft",           "u_uvTransform", "u_bones",      "u_skinned"};
 
 struct Program {
   GLuint id = 0;
@@ -433,6 +438,20 @@ struct GlRenderer::Impl {
                         static_cast<GLsizeiptr>(staging.size() * sizeof(uint32_t)), staging.data());
       s->indexVersion = mesh.indexVersion();
     }
+    if (mesh.isSkinned() && s->skinVersion != mesh.vertexVersion()) {
+      const auto& bw = mesh.boneWeights();
+      std::vector<float> staging(bw.size() * 8);
+      for (size_t i = 0; i < bw.size(); ++i)
+        for (int k = 0; k < 4; ++k) {
+          staging[i * 8 + k] = static_cast<float>(bw[i].bones[k]);
+          staging[i * 8 + 4 + k] = bw[i].weights[k];
+        }
+      if (!s->skinVbo) glGenBuffers(1, &s->skinVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, s->skinVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(float)), staging.data(),
+                   GL_STATIC_DRAW);
+      s->skinVersion = mesh.vertexVersion();
+    }
     return s;
   }
 
@@ -545,6 +564,7 @@ struct GlRenderer::Impl {
     Color c = m ? m->color() : Color::white;
     glUniform4f(p.loc[uColor], c.r, c.g, c.b, c.a);
     glUniform4f(p.loc[uUvTransform], 1.0f, 1.0f, 0.0f, 0.0f);  // meshes set their own when drawn
+    glUniform1f(p.loc[uSkinned], 0.0f);
     glUniform1f(p.loc[uAlphaOnly], alphaOnly ? 1.0f : 0.0f);
     std::shared_ptr<Texture2D> tex = m ? m->mainTexture() : nullptr;
     if (batchTexture) tex = batchTexture;
@@ -581,14 +601,35 @@ struct GlRenderer::Impl {
     return p;
   }
 
-  void DrawMeshItem(const DrawItem& item, GLint uvTransformLoc) {
+  void DrawMeshItem(const DrawItem& item, const Program& p) {
     Mesh::GpuState* s = Upload(*item.mesh);
     if (static_cast<size_t>(item.submesh) >= s->ranges.size()) return;
     auto [first, count] = s->ranges[static_cast<size_t>(item.submesh)];
     if (count == 0) return;
     const Vector2 div = item.mesh->uvDivisor(), off = item.mesh->uvOffset();
-    glUniform4f(uvTransformLoc, div.x, div.y, off.x, off.y);
+    glUniform4f(p.loc[uUvTransform], div.x, div.y, off.x, off.y);
     glBindVertexArray(meshVao);
+    const bool skinned = item.skin && item.skinCount > 0 && s->skinVbo && item.mesh->isSkinned();
+    if (skinned) {
+      // Three rows of each affine matrix, as the vertex shader reads them.
+      float rows[12 * 64];
+      const int n = std::min(item.skinCount, 64);
+      for (int b = 0; b < n; ++b)
+        for (int r = 0; r < 3; ++r)
+          for (int c = 0; c < 4; ++c) rows[(b * 3 + r) * 4 + c] = item.skin[b](r, c);
+      glUniform4fv(p.loc[uBones], n * 3, rows);
+      glUniform1f(p.loc[uSkinned], 1.0f);
+      glBindBuffer(GL_ARRAY_BUFFER, s->skinVbo);
+      glEnableVertexAttribArray(4);
+      glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+      glEnableVertexAttribArray(5);
+      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                            reinterpret_cast<void*>(4 * sizeof(float)));
+    } else {
+      glUniform1f(p.loc[uSkinned], 0.0f);
+      glDisableVertexAttribArray(4);
+      glDisableVertexAttribArray(5);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, s->vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
     DrawVertexLayout();
@@ -610,8 +651,9 @@ struct GlRenderer::Impl {
         glEnable(GL_CULL_FACE);
       const Program& p = UseProgram(shader, item.material, item.model, item.receiveShadows, false, nullptr);
       if (item.mesh) {
-        DrawMeshItem(item, p.loc[uUvTransform]);
+        DrawMeshItem(item, p);
       } else {
+        glUniform1f(p.loc[uSkinned], 0.0f);
         glBindVertexArray(dynVao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
@@ -639,7 +681,7 @@ struct GlRenderer::Impl {
     glUniformMatrix4fv(p.loc[uViewProj], 1, GL_FALSE, l.shadowViewProjection.m);
     for (const DrawItem& item : l.shadowCasters) {
       glUniformMatrix4fv(p.loc[uModel], 1, GL_FALSE, item.model.m);
-      DrawMeshItem(item, p.loc[uUvTransform]);
+      DrawMeshItem(item, p);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowReady = true;

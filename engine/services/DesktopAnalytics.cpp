@@ -261,7 +261,12 @@ void DesktopAnalytics::SubscribeAdImpressions() {
 
 void DesktopAnalytics::SendEvent(const std::string& apiKey, const std::string& eventName) {
   // The key chooses the instance; it never goes into the event or a log line.
-  if (apiKey.empty()) Log::Warning(std::string(kTag) + "attribution event without an API key: " + eventName);
+  // Without one attribution is off, and its events are not kept.
+  if (apiKey.empty()) {
+    Log::Info(std::string(kTag) + "no attribution API key; not sending " + eventName);
+    Trace::Event("analytics", {{"service", "tenjin"}, {"kind", "custom"}, {"event_id", eventName}, {"queued", false}});
+    return;
+  }
   _state->Enqueue({{"service", "tenjin"}, {"kind", "custom"}, {"event_id", eventName}});
 }
 

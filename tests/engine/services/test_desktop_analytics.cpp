@@ -96,6 +96,7 @@ TEST(DesktopAnalytics, EachKindOfEventIsQueuedWithItsFields) {
   analytics.AddAdEvent(services::AdAction::Show, services::AdType::Interstitial, "NetA", "unit-i");
   analytics.SendEvent("SECRETKEY1234", "level_complete_3");
   analytics.CustomEvent("quit", {{"stage", "3"}});
+  analytics.SendEvent("", "level_complete_4");  // no key: attribution is off
   const auto items = PlayerPrefs::QueuePeek(services::kAnalyticsQueue, 10);
   ASSERT_EQ(items.size(), 6u);
   std::vector<json> events;

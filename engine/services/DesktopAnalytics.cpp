@@ -264,7 +264,8 @@ void DesktopAnalytics::SendEvent(const std::string& apiKey, const std::string& e
   // Without one attribution is off, and its events are not kept.
   if (apiKey.empty()) {
     Log::Info(std::string(kTag) + "no attribution API key; not sending " + eventName);
-    Trace::Event("analytics", {{"service", "tenjin"}, {"kind", "custom"}, {"event_id", eventName}, {"queued", false}});
+    Trace::Event("analytics",
+                 {{"service", "tenjin"}, {"kind", "custom"}, {"event_id", eventName}, {"queued", false}});
     return;
   }
   _state->Enqueue({{"service", "tenjin"}, {"kind", "custom"}, {"event_id", eventName}});

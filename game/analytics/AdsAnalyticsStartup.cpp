@@ -63,8 +63,9 @@ void StartAdsAndAnalytics() {
   if (zr::Settings::Has(kDebugShowAdSetting)) {
     const std::string format = zr::Settings::Get(kDebugShowAdSetting);
     if (!format.empty() && !ads->ShowWhenReady_Debug(format))
-      zr::Log::Warning("the setting " + std::string(kDebugShowAdSetting) + " = '" + format +
-                       "' names no ad format (banner, rectangle, interstitial, rewarded)");
+      zr::Log::Always(zr::LogLevel::Warning,
+                      "the setting " + std::string(kDebugShowAdSetting) + " = '" + format +
+                          "' names no ad format (banner, rectangle, interstitial, rewarded)");
   }
 }
 

@@ -89,7 +89,7 @@ const std::map<std::string, Pattern, std::less<>>& Patterns() {
       // tile, a pill with round ends, a rectangle with rounded corners.
       {"disc", [](float u, float v, float aspect) { return RoundedBox(u, v, aspect, 0.5f); }},
       {"pill", [](float u, float v, float aspect) { return RoundedBox(u, v, aspect, 0.5f); }},
-      {"rounded", [](float u, float v, float aspect) { return RoundedBox(u, v, aspect, 0.22f); }},
+      {"rounded", [](float u, float v, float aspect) { return RoundedBox(u, v, aspect, 0.12f); }},
       {"wave",
        [](float u, float v, float) {
          float centre = 0.5f + 0.3f * std::sin(u * 6.2831853f);

@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiAssets.h"
 #include "game/data/SkinDataReader.h"
 
 namespace App::Core {
@@ -44,7 +45,13 @@ void UILoadingModalController::SetRandomImage() {
   const auto skins = Service::SkinDataReader::GetDataWhereSkinType(Const::Define::kSkinBody::Player);
   if (skins.empty()) return;
   const auto& skin = skins[static_cast<size_t>(zr::Random::Range(0, static_cast<int>(skins.size())))];
-  image->SetSpritePath(kIconPrefix + std::to_string(skin.SkinId));
+  if (auto sprite = zr::UiAssets::FindSprite(kIconPrefix + std::to_string(skin.SkinId))) {
+    image->SetSprite(*sprite);
+    image->SetColor(zr::Color::white);
+  } else {
+    // No icon drawn for this skin: the placeholder takes a colour of its own instead.
+    image->SetColor(zr::Color::HSVToRGB(static_cast<float>(skin.SkinId % 12) / 12.f, 0.65f, 0.95f));
+  }
 }
 
 }  // namespace App::Core

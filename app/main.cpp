@@ -28,8 +28,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/services/DesktopAnalytics.h"
 #include "engine/services/DeepLink.h"
+#include "engine/services/DesktopAnalytics.h"
 #include "engine/services/DesktopHaptics.h"
 #include "engine/services/SystemBrowser.h"
 #include "engine/state/StateContext.h"
@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
 
     // Links open in the system browser beside a window; elsewhere they are only traced.
     zr::services::InstallSystemBrowser(std::make_shared<zr::services::DesktopSystemBrowser>(
-        window ? zr::services::DesktopSystemBrowser::Mode::Launch : zr::services::DesktopSystemBrowser::Mode::TraceOnly));
+        window ? zr::services::DesktopSystemBrowser::Mode::Launch
+               : zr::services::DesktopSystemBrowser::Mode::TraceOnly));
     // The deep link the app was opened with.
     zr::services::SetLaunchUrlParameter(options.urlParams);
 

@@ -15,13 +15,12 @@
 // (--consent-fail 500|404) or never (--consent-hang).
 #include <httplib.h>
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -107,7 +106,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       if (!value(o.consentMessage) || o.consentMessage.empty())
         return std::cerr << "--consent-message needs a text\n", false;
     } else if (a == "--consent-fail") {
-      if (!value(v) || (v != "500" && v != "404")) return std::cerr << "--consent-fail needs 500 or 404\n", false;
+      if (!value(v) || (v != "500" && v != "404"))
+        return std::cerr << "--consent-fail needs 500 or 404\n", false;
       o.consentFailStatus = std::stoi(v);
     } else if (a == "--consent-hang") {
       o.consentHang = true;

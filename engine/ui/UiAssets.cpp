@@ -5,10 +5,10 @@
 
 #include "engine/core/Resources.h"
 #include "engine/log/Log.h"
-#include "engine/state/StateContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureResources.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 

@@ -13,7 +13,8 @@ void LauncherBase::Fields(zr::FieldVisitor& f) {
 
 void LauncherBase::Initialize() {
   _consent = std::make_shared<PrivacyTrackingConsent>(
-      GetPrivacyTrackingTools(), PQuor::PrivacyTrackingDeveloperInfo::Load(_developerInfo), _consentDialogPrefab);
+      GetPrivacyTrackingTools(), PQuor::PrivacyTrackingDeveloperInfo::Load(_developerInfo),
+      _consentDialogPrefab);
   PrivacyTrackingConsent::Register(_consent);
   _att = GetAtt();
   zr::SceneObject::Create(kUrlParameterHandlerName)->AddComponent<PQuor::UrlParameterHandler>();

@@ -42,9 +42,9 @@ std::optional<PrivacyTrackingConsent::TrackingResponse> PrivacyTrackingConsent::
     return std::nullopt;
   }
   TrackingResponse r;
-  for (auto [key, field] : {std::pair{"country_code", &r.country_code}, std::pair{"state_name", &r.state_name},
-                            std::pair{"city_name", &r.city_name}, std::pair{"postal_code", &r.postal_code},
-                            std::pair{"message", &r.message}}) {
+  for (auto [key, field] : {std::pair{"country_code", &r.country_code},
+                            std::pair{"state_name", &r.state_name}, std::pair{"city_name", &r.city_name},
+                            std::pair{"postal_code", &r.postal_code}, std::pair{"message", &r.message}}) {
     const auto it = json.find(key);
     if (it == json.end() || it->is_null()) continue;
     if (!it->is_string()) {
@@ -139,8 +139,9 @@ zr::Routine PrivacyTrackingConsent::Initialize(bool hasOptInDefaultValue, bool o
         if (response->HasMessage()) Prefs::SetConsentDialogShown();
       } else {
         auto answer = std::make_shared<bool>(false);
-        co_await _dialogPresenter.ShowDialog(_developerInfo.ApplyDeveloperInfoToDialogFormatText(response->message),
-                                             _developerInfo.GetDeveloperLinksText(), answer);
+        co_await _dialogPresenter.ShowDialog(
+            _developerInfo.ApplyDeveloperInfoToDialogFormatText(response->message),
+            _developerInfo.GetDeveloperLinksText(), answer);
         _optIn = *answer;
         _source = Source::Dialog;
         Prefs::SetConsentDialogShown();
@@ -151,12 +152,15 @@ zr::Routine PrivacyTrackingConsent::Initialize(bool hasOptInDefaultValue, bool o
     Prefs::SetTrackingApproved(_optIn);
   }
 
-  zr::Trace::Event("consent", {{"opt_in", _optIn}, {"source", SourceName(_source)}, {"service", _serviceOutcome}});
+  zr::Trace::Event("consent",
+                   {{"opt_in", _optIn}, {"source", SourceName(_source)}, {"service", _serviceOutcome}});
   // Every tool at once; the routine goes on when all have started.
   auto pending = std::make_shared<int>(static_cast<int>(_privacyTrackingTools.size()));
   for (const auto& tool : _privacyTrackingTools)
-    if (tool) tool->Init(_optIn, [pending] { --*pending; });
-    else --*pending;
+    if (tool)
+      tool->Init(_optIn, [pending] { --*pending; });
+    else
+      --*pending;
   co_await zr::WaitUntil([pending] { return *pending <= 0; });
   _finished = true;
 }

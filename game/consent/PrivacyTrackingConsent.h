@@ -37,7 +37,8 @@ class PrivacyTrackingConsent : public IPrivacyTrackingConsent {
   };
   // The body as a TrackingResponse; nullopt (why in *why) when it is not a
   // JSON object or a field is not text.
-  static std::optional<TrackingResponse> ParseTrackingResponse(std::string_view body, std::string* why = nullptr);
+  static std::optional<TrackingResponse> ParseTrackingResponse(std::string_view body,
+                                                               std::string* why = nullptr);
 
   // Where the decision came from.
   enum class Source { Stored, Service, Dialog, Default };

@@ -65,7 +65,8 @@ std::string PrivacyTrackingDeveloperInfo::DebugTrackingUrl(int stamp) const {
   return url.empty() ? url : url + "&debug_area=FR";
 }
 
-std::string PrivacyTrackingDeveloperInfo::ApplyDeveloperInfoToDialogFormatText(std::string_view format) const {
+std::string PrivacyTrackingDeveloperInfo::ApplyDeveloperInfoToDialogFormatText(
+    std::string_view format) const {
   std::string text = ReplaceAll(format, NameSpecifier, _name);
   text = ReplaceAll(text, PrivacyPolicyUrlSpecifier, _privacyPolicyUrl);
   return ReplaceAll(text, TermsOfServiceUrlSpecifier, _termsOfServiceUrl);

@@ -40,7 +40,9 @@ class PrivacyTrackingDeveloperInfo {
 
   // `format` with every %D_NAME%, %P_LINK% and %T_LINK% replaced.
   std::string ApplyDeveloperInfoToDialogFormatText(std::string_view format) const;
-  std::string GetDeveloperLinksText() const { return ApplyDeveloperInfoToDialogFormatText(DeveloperLinksFormat); }
+  std::string GetDeveloperLinksText() const {
+    return ApplyDeveloperInfoToDialogFormatText(DeveloperLinksFormat);
+  }
 
   void Fields(zr::FieldVisitor& f);
 

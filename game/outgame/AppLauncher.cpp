@@ -10,7 +10,8 @@ namespace App::Boot {
 namespace {
 
 std::string MaxSdkKey() {
-  return zr::Settings::Has(AppLauncher::kMaxSdkKeySetting) ? zr::Settings::Get(AppLauncher::kMaxSdkKeySetting) : "";
+  return zr::Settings::Has(AppLauncher::kMaxSdkKeySetting) ? zr::Settings::Get(AppLauncher::kMaxSdkKeySetting)
+                                                           : "";
 }
 
 }  // namespace
@@ -22,13 +23,17 @@ void AppLauncher::Fields(zr::FieldVisitor& f) {
 
 Quor::PQuor::PrivacyTrackingTools AppLauncher::GetPrivacyTrackingTools() {
   using namespace Quor::PQuor;
-  return {std::make_shared<FacebookPrivacyTrackingTool>(), std::make_shared<GameAnalyticsPrivacyTrackingTool>(),
-          std::make_shared<TenjinPrivacyTrackingTool>(MardleLib::Config::AppConfigReader::Instance().TenjinApiKey()),
+  return {std::make_shared<FacebookPrivacyTrackingTool>(),
+          std::make_shared<GameAnalyticsPrivacyTrackingTool>(),
+          std::make_shared<TenjinPrivacyTrackingTool>(
+              MardleLib::Config::AppConfigReader::Instance().TenjinApiKey()),
           std::make_shared<MaxPrivacyTrackingTool>(MaxSdkKey()),
           std::make_shared<EngineAnalyticsPrivacyTrackingTool>()};
 }
 
-std::unique_ptr<Quor::ATT::IAtt> AppLauncher::GetAtt() { return std::make_unique<Quor::ATT::MaxAtt>(MaxSdkKey()); }
+std::unique_ptr<Quor::ATT::IAtt> AppLauncher::GetAtt() {
+  return std::make_unique<Quor::ATT::MaxAtt>(MaxSdkKey());
+}
 
 void AppLauncher::OnInitialized() {
   zr::Trace::Event("launcher", {{"next_scene", NextSceneName}});

@@ -40,7 +40,8 @@ void RootSceneController::Begin(std::string_view step) {
 
 void RootSceneController::End(std::string_view outcome) {
   const double now = zr::Time::timeAsDouble();
-  zr::Trace::Event("boot", {{"step", std::string_view(_step)}, {"outcome", outcome}, {"seconds", now - _stepStart}});
+  zr::Trace::Event("boot",
+                   {{"step", std::string_view(_step)}, {"outcome", outcome}, {"seconds", now - _stepStart}});
   zr::Log::Info("RootSceneController : " + _step + ": " + std::string(outcome));
 }
 
@@ -66,7 +67,8 @@ void RootSceneController::SetupDisplay() {
 void RootSceneController::FetchRemoteSettings() {
   Begin("remote_settings");
   auto* remote = MardleLib::RemoteConfigManager::I();
-  if (!remote) remote = zr::SceneObject::Create("RemoteConfigManager")->AddComponent<MardleLib::RemoteConfigManager>();
+  if (!remote)
+    remote = zr::SceneObject::Create("RemoteConfigManager")->AddComponent<MardleLib::RemoteConfigManager>();
   if (remote->Loaded()) {
     DidFetchRemoteSettings();
     return;
@@ -77,8 +79,9 @@ void RootSceneController::FetchRemoteSettings() {
 
 void RootSceneController::DidFetchRemoteSettings() {
   const bool ready = zr::services::RemoteSettings().IsRemoteConfigsReady();
-  const std::string name = MardleLib::RemoteConfigManager::I() ? MardleLib::RemoteConfigManager::I()->GetConfigName()
-                                                               : std::string("def");
+  const std::string name = MardleLib::RemoteConfigManager::I()
+                               ? MardleLib::RemoteConfigManager::I()->GetConfigName()
+                               : std::string("def");
   End(std::string(ready ? "loaded" : "none within 5 s") + ", configuration '" + name + "'");
   SetupAnalytics();
   RequestConfigData();
@@ -153,8 +156,10 @@ void RootSceneController::DidLoadRequestStageData() {
   Begin("finish");
   int unlocked = 0;
   if (zr::Application::isDevelopmentBuild()) {
-    for (kSkinBody body : {kSkinBody::Player, kSkinBody::Handle, kSkinBody::Line, kSkinBody::Particle, kSkinBody::Flag})
-      for (const auto& skin : Service::SkinDataReader::GetDataWhereSkinTypeAndStatus(body, kSkinStatus::Lock)) {
+    for (kSkinBody body :
+         {kSkinBody::Player, kSkinBody::Handle, kSkinBody::Line, kSkinBody::Particle, kSkinBody::Flag})
+      for (const auto& skin :
+           Service::SkinDataReader::GetDataWhereSkinTypeAndStatus(body, kSkinStatus::Lock)) {
         UserDataHelper::SetSkinStatus(body, skin.SkinId, kSkinStatus::Unlock);
         ++unlocked;
       }
@@ -175,8 +180,9 @@ void RootSceneController::DidLoadRequestStageData() {
                     std::string("AppConfig names no launch scene; opening '") + kFallbackLaunchScene + "'");
     scene = kFallbackLaunchScene;
   }
-  std::string outcome = "ads started, test '" + testName + "', stage " + std::to_string(stageNo) + ", opening '" +
-                        scene + "' after " + std::to_string(zr::Time::timeAsDouble() - _bootStart) + " s";
+  std::string outcome = "ads started, test '" + testName + "', stage " + std::to_string(stageNo) +
+                        ", opening '" + scene + "' after " +
+                        std::to_string(zr::Time::timeAsDouble() - _bootStart) + " s";
   if (unlocked > 0) outcome += ", " + std::to_string(unlocked) + " locked skins unlocked";
   End(outcome);
   _step = "done";

@@ -123,17 +123,19 @@ TEST_F(AppRun, AgainstTheDataServerTheStartAsksForConsentAndDownloadsTheSheetAnd
   ASSERT_FALSE(server.url().empty()) << "the data server did not start";
   // The player agrees once the dialog is up.
   auto script = Write("agree.json", R"([{"t": 3.0, "press": "ConsentDialog/Card/Agree"}])");
-  Outcome r = Start("--headless --trace --seconds 60 --server " + server.url() + " --set consent_domain=" +
-                    server.url() + " --script '" + script.string() + "'");
+  Outcome r = Start("--headless --trace --seconds 60 --server " + server.url() +
+                    " --set consent_domain=" + server.url() + " --script '" + script.string() + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   const auto consent = Events(r, "consent");
   ASSERT_EQ(consent.size(), 1u) << r.out;
   EXPECT_EQ(consent[0]["source"], "dialog");
   EXPECT_EQ(consent[0]["opt_in"], true);
   std::string downloads;
-  for (const auto& b : Events(r, "boot")) downloads += b["step"].get<std::string>() + ": " + b["outcome"].get<std::string>() + "\n";
+  for (const auto& b : Events(r, "boot"))
+    downloads += b["step"].get<std::string>() + ": " + b["outcome"].get<std::string>() + "\n";
   EXPECT_NE(downloads.find("config_sheet: downloaded 'def'"), std::string::npos) << downloads;
-  EXPECT_NE(downloads.find("stage_list: downloaded sheet 'a' into the cache"), std::string::npos) << downloads;
+  EXPECT_NE(downloads.find("stage_list: downloaded sheet 'a' into the cache"), std::string::npos)
+      << downloads;
   EXPECT_EQ(SceneLoads(r).back(), "Main");
 
   std::string served;

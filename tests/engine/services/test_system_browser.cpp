@@ -72,10 +72,12 @@ TEST(SystemBrowser, LaunchHandsTheUrlToXdgOpenAsOneArgumentWithoutAShell) {
   env.Set("PATH", bin.str() + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
 
   DesktopSystemBrowser browser(DesktopSystemBrowser::Mode::Launch);
-  const std::string url = "https://a.example/x;touch${IFS}" + marker.string() + "&$(touch${IFS}" + marker.string() + ")";
+  const std::string url =
+      "https://a.example/x;touch${IFS}" + marker.string() + "&$(touch${IFS}" + marker.string() + ")";
   ASSERT_TRUE(browser.OpenUrl(url));
   // The opener runs on its own; wait for what it wrote.
-  for (int i = 0; i < 2000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 2000 && !fs::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::ifstream in(record);
   std::vector<std::string> args;

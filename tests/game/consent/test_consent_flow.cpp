@@ -46,8 +46,8 @@ struct Reply {
 };
 
 std::string MessageBody(const std::string& message) {
-  return R"({"country_code": "FR", "state_name": "", "city_name": "", "postal_code": "", "message": ")" + message +
-         R"("})";
+  return R"({"country_code": "FR", "state_name": "", "city_name": "", "postal_code": "", "message": ")" +
+         message + R"("})";
 }
 
 // What the browser was asked to open.
@@ -73,9 +73,7 @@ class ConsentFlowTest : public ziprail::test::GameRunTest {
     engine->scenes().CreateScene("Launcher");
     host = zr::SceneObject::Create("Host")->AddComponent<Host>();
   }
-  void TearDown() override {
-    GameRunTest::TearDown();
-  }
+  void TearDown() override { GameRunTest::TearDown(); }
 
   std::shared_ptr<PrivacyTrackingConsent> MakeConsent() {
     PQuor::PrivacyTrackingDeveloperInfo info;
@@ -83,12 +81,11 @@ class ConsentFlowTest : public ziprail::test::GameRunTest {
     info._domain = server.url("/");
     info._privacyPolicyUrl = "https://mardle.example/privacy";
     info._termsOfServiceUrl = "https://mardle.example/terms";
-    PQuor::PrivacyTrackingTools tools = {
-        std::make_shared<PQuor::FacebookPrivacyTrackingTool>(),
-        std::make_shared<PQuor::GameAnalyticsPrivacyTrackingTool>(),
-        std::make_shared<PQuor::TenjinPrivacyTrackingTool>("key"),
-        std::make_shared<PQuor::MaxPrivacyTrackingTool>("sdk"),
-        std::make_shared<PQuor::EngineAnalyticsPrivacyTrackingTool>()};
+    PQuor::PrivacyTrackingTools tools = {std::make_shared<PQuor::FacebookPrivacyTrackingTool>(),
+                                         std::make_shared<PQuor::GameAnalyticsPrivacyTrackingTool>(),
+                                         std::make_shared<PQuor::TenjinPrivacyTrackingTool>("key"),
+                                         std::make_shared<PQuor::MaxPrivacyTrackingTool>("sdk"),
+                                         std::make_shared<PQuor::EngineAnalyticsPrivacyTrackingTool>()};
     auto consent = std::make_shared<PrivacyTrackingConsent>(tools, info, "Consent/ConsentDialog");
     consent->SetClock([] { return zr::Time::timeAsDouble(); });
     return consent;
@@ -123,7 +120,8 @@ class ConsentFlowTest : public ziprail::test::GameRunTest {
   }};
   Reply reply;
   std::vector<int> stamps;
-  std::shared_ptr<zr::services::DesktopTrackingSdks> sdks = std::make_shared<zr::services::DesktopTrackingSdks>();
+  std::shared_ptr<zr::services::DesktopTrackingSdks> sdks =
+      std::make_shared<zr::services::DesktopTrackingSdks>();
   std::shared_ptr<RecordingBrowser> browser = std::make_shared<RecordingBrowser>();
   Host* host = nullptr;
 };
@@ -143,7 +141,14 @@ TEST_F(ConsentFlowTest, TheDecisionComesFromTheStoreTheServiceOrTheDialog) {
       {"stored yes", true, {}, Answer::None, true, Source::Stored, 0, true},
       {"stored no", false, {}, Answer::None, false, Source::Stored, 0, true},
       {"no message", std::nullopt, {}, Answer::None, true, Source::Service, 1, false},
-      {"blank message", std::nullopt, {200, MessageBody(" \\n\\t ")}, Answer::None, true, Source::Service, 1, false},
+      {"blank message",
+       std::nullopt,
+       {200, MessageBody(" \\n\\t ")},
+       Answer::None,
+       true,
+       Source::Service,
+       1,
+       false},
       {"dialog, agreed", std::nullopt, {200, ask}, Answer::Agree, true, Source::Dialog, 1, true},
       {"dialog, declined", std::nullopt, {200, ask}, Answer::Decline, false, Source::Dialog, 1, true},
       {"500", std::nullopt, {500, "oops"}, Answer::None, true, Source::Default, 1, false},
@@ -151,7 +156,14 @@ TEST_F(ConsentFlowTest, TheDecisionComesFromTheStoreTheServiceOrTheDialog) {
       {"never answers", std::nullopt, {200, "", true}, Answer::None, true, Source::Default, 1, false},
       {"not JSON", std::nullopt, {200, "<html>busy</html>"}, Answer::None, true, Source::Default, 1, false},
       {"not an object", std::nullopt, {200, "[\"message\"]"}, Answer::None, true, Source::Default, 1, false},
-      {"message not text", std::nullopt, {200, R"({"message": 5})"}, Answer::None, true, Source::Default, 1, false},
+      {"message not text",
+       std::nullopt,
+       {200, R"({"message": 5})"},
+       Answer::None,
+       true,
+       Source::Default,
+       1,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,7 +220,8 @@ TEST_F(ConsentFlowTest, TheToolsStartOnlyOnceThePlayerHasAnswered) {
   size_t decision = trace.size(), firstTool = trace.size();
   for (size_t i = 0; i < trace.size(); ++i) {
     if (decision == trace.size() && trace[i].find("\"event\":\"consent\"") != std::string::npos) decision = i;
-    if (firstTool == trace.size() && trace[i].find("\"event\":\"tracking\"") != std::string::npos) firstTool = i;
+    if (firstTool == trace.size() && trace[i].find("\"event\":\"tracking\"") != std::string::npos)
+      firstTool = i;
   }
   EXPECT_LT(decision, firstTool);
   zr::Trace::SetSink({});
@@ -220,12 +233,15 @@ TEST_F(ConsentFlowTest, TheDialogShowsTheMessageAndTheDeveloperLinksFilledIn) {
   host->StartCoroutine(consent->Initialize(false, true));
   ASSERT_TRUE(RunUntil([&] { return ShownDialog() != nullptr; }, 3));
   DefaultDialog* dialog = ShownDialog();
-  EXPECT_EQ(dialog->_messageText->text(),
-            "Mardle Games asks. Terms: https://mardle.example/terms, privacy: https://mardle.example/privacy. "
-            "Mardle Games thanks you.");
-  EXPECT_EQ(dialog->_developerText->text(),
-            "<line-height=110%><b>Mardle Games</b><size=80%>\n<link=https://mardle.example/terms><#0000FF><u>Terms "
-            "of Service</u></link>\n<link=https://mardle.example/privacy><#0000FF><u>Privacy Policy</u></link><#000>");
+  EXPECT_EQ(
+      dialog->_messageText->text(),
+      "Mardle Games asks. Terms: https://mardle.example/terms, privacy: https://mardle.example/privacy. "
+      "Mardle Games thanks you.");
+  EXPECT_EQ(
+      dialog->_developerText->text(),
+      "<line-height=110%><b>Mardle Games</b><size=80%>\n<link=https://mardle.example/terms><#0000FF><u>Terms "
+      "of Service</u></link>\n<link=https://mardle.example/privacy><#0000FF><u>Privacy "
+      "Policy</u></link><#000>");
 
   // A tap on each link opens it; a tap beside them opens nothing.
   auto* links = dialog->_developerText->sceneObject().GetComponent<DialogLink>();
@@ -270,9 +286,9 @@ TEST_F(ConsentFlowTest, TheDeepLinkSetsTheNextLaunchesDecision) {
     const char* parameters;
     std::optional<bool> approved;  // nullopt: nothing stored
   } cases[] = {
-      {"optout=1", false},        {"optout=0", true},           {"optout=yes", true},
-      {"a=1&optout=1&b", false},  {"optout=1&optout=0", true},  {"a=1&b", std::nullopt},
-      {"", std::nullopt},         {"  \t", std::nullopt},       {"optout", std::nullopt},
+      {"optout=1", false},          {"optout=0", true},          {"optout=yes", true},
+      {"a=1&optout=1&b", false},    {"optout=1&optout=0", true}, {"a=1&b", std::nullopt},
+      {"", std::nullopt},           {"  \t", std::nullopt},      {"optout", std::nullopt},
       {"optout=1=2", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -280,7 +296,8 @@ TEST_F(ConsentFlowTest, TheDeepLinkSetsTheNextLaunchesDecision) {
     zr::PlayerPrefs::DeleteAll();
     stamps.clear();
     zr::services::SetLaunchUrlParameter(c.parameters);
-    auto* handler = zr::SceneObject::Create("UrlParameterHandler")->AddComponent<PQuor::UrlParameterHandler>();
+    auto* handler =
+        zr::SceneObject::Create("UrlParameterHandler")->AddComponent<PQuor::UrlParameterHandler>();
     engine->RunFrames(1);  // it reads the link when it starts
     EXPECT_EQ(zr::PlayerPrefs::HasKey(PrivacyTrackingConsentPrefs::TrackingApprovedPlayerPrefsKey),
               c.approved.has_value());

@@ -167,21 +167,24 @@ TEST_P(BootStepTest, ReachesTheMainSceneWithTheFallbackInForce) {
   ASSERT_GE(seconds, 0) << "boot never reached the main scene";
   // Each wait is at most 5 s. A download that fails ends at once; remote
   // settings that fail to come are waited for, as for no answer.
-  const bool waits = outcome == Outcome::NeverAnswers ||
-                     (failing == Step::RemoteSettings && outcome != Outcome::Answers && outcome != Outcome::NoDate);
+  const bool waits =
+      outcome == Outcome::NeverAnswers ||
+      (failing == Step::RemoteSettings && outcome != Outcome::Answers && outcome != Outcome::NoDate);
   const double bound = waits ? 5.0 : 0.0;
   EXPECT_LE(seconds, bound + 0.5);
   EXPECT_EQ(Manager::PlayingDataManager::I().StageNo(), 42);
 
   // The remote settings name the sheet to download, or "def" without them.
-  const bool remoteOk = For(Step::RemoteSettings) == Outcome::Answers || For(Step::RemoteSettings) == Outcome::NoDate;
+  const bool remoteOk =
+      For(Step::RemoteSettings) == Outcome::Answers || For(Step::RemoteSettings) == Outcome::NoDate;
   const auto requested = Paths();
   EXPECT_NE(std::find(requested.begin(), requested.end(),
                       std::string("/commardleziprail/config_") + (remoteOk ? "x" : "def") + ".json"),
             requested.end());
 
   // The configuration: the sheet's values or the defaults.
-  const bool configOk = For(Step::ConfigSheet) == Outcome::Answers || For(Step::ConfigSheet) == Outcome::NoDate;
+  const bool configOk =
+      For(Step::ConfigSheet) == Outcome::Answers || For(Step::ConfigSheet) == Outcome::NoDate;
   EXPECT_EQ(ConfigManager::I().GetTestName(), configOk ? "ab_7" : "none");
   auto* ads = MardleLib::AdManager::I();
   ASSERT_NE(ads, nullptr);
@@ -298,8 +301,10 @@ TEST_F(BootTest, ADevelopmentBuildAsksForItsOwnSheetAndUnlocksEverySkin) {
   const auto requested = Paths();
   EXPECT_NE(std::find(requested.begin(), requested.end(), "/commardleziprail/config_development.json"),
             requested.end());
-  EXPECT_NE(std::find(requested.begin(), requested.end(), "/commardleziprail/data_dev1.0.0.json"), requested.end());
-  for (kSkinBody body : {kSkinBody::Player, kSkinBody::Handle, kSkinBody::Line, kSkinBody::Particle, kSkinBody::Flag})
+  EXPECT_NE(std::find(requested.begin(), requested.end(), "/commardleziprail/data_dev1.0.0.json"),
+            requested.end());
+  for (kSkinBody body :
+       {kSkinBody::Player, kSkinBody::Handle, kSkinBody::Line, kSkinBody::Particle, kSkinBody::Flag})
     EXPECT_TRUE(Service::SkinDataReader::GetDataWhereSkinTypeAndStatus(body, kSkinStatus::Lock).empty())
         << zr::Enum::Name(body);
 }

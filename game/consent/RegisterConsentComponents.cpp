@@ -4,6 +4,7 @@
 #include "engine/platform/Settings.h"
 #include "game/consent/ConsentDialog.h"
 #include "game/consent/PrivacyTrackingDeveloperInfo.h"
+#include "game/consent/TrackingButtons.h"
 #include "game/consent/UrlParameterHandler.h"
 
 namespace Quor {
@@ -14,6 +15,7 @@ void RegisterConsentComponents(zr::ComponentRegistry& registry) {
     zr::Settings::Define(PQuor::PrivacyTrackingDeveloperInfo::DomainSetting, "");
   QuorL::RegisterDialogComponents(registry);
   registry.Register<PQuor::UrlParameterHandler>();
+  RegisterTrackingButtons(registry);
 }
 
 }  // namespace Quor

@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/platform/Settings.h"
 #include "game/outgame/AppLauncher.h"
+#include "game/outgame/BootViews.h"
 #include "game/outgame/LaunchSplashView.h"
 #include "game/outgame/RootSceneController.h"
 #include "game/outgame/TitleSceneController.h"
@@ -20,6 +21,7 @@ void RegisterOutGameComponents(zr::ComponentRegistry& registry) {
   registry.Register<View::LaunchSplashView>();
   registry.Register<UILoadingModalController>();
   registry.Register<Controller::TitleSceneController>();
+  RegisterBootViews(registry);
   zr::AnimationEventMethods::Instance().Register<UILoadingModalController>(
       "FrameAnimation", &UILoadingModalController::FrameAnimation);
 }

@@ -46,7 +46,9 @@ void AdjustResolutionRectTransform::Start() {
   const bool notched = zr::Screen::safeArea().height != static_cast<float>(zr::Screen::height());
   const bool landscape = orientation == zr::ScreenOrientation::LandscapeLeft ||
                          orientation == zr::ScreenOrientation::LandscapeRight;
-  const ViewAreaOffset& o = !notched ? NormalOffset : landscape ? iPhoneXLandscapeOffset : iPhoneXPortraitOffset;
+  const ViewAreaOffset& o = !notched    ? NormalOffset
+                            : landscape ? iPhoneXLandscapeOffset
+                                        : iPhoneXPortraitOffset;
   const zr::Vector2 upper = rect->offsetMax();
   const zr::Vector2 lower = rect->offsetMin();
   rect->SetOffsetMax({upper.x, upper.y - static_cast<float>(o.top)});
@@ -62,7 +64,8 @@ void SceneTransitionsController::SetType(kType type) {
   auto* image = _mCoverImage.get();
   if (!image || _Materials.empty()) return;
   const size_t index = static_cast<size_t>(static_cast<int>(type)) % _Materials.size();
-  if (auto material = zr::UiAssets::LoadMaterial(_Materials[index])) image->SetMaterial(std::make_shared<zr::Material>(*material));
+  if (auto material = zr::UiAssets::LoadMaterial(_Materials[index]))
+    image->SetMaterial(std::make_shared<zr::Material>(*material));
 }
 
 zr::Material* SceneTransitionsController::CoverMaterial() {

@@ -32,7 +32,7 @@ float Frac(float x) { return x - std::floor(x); }
 float Triangle(float x) { return 1.0f - std::fabs(2.0f * Frac(x) - 1.0f); }
 
 // Coverage of a box filling the tile with corners of `radius` (a share of
-// the shorter side), with an edge about 1.5% of the shorter side soft.
+// the shorter side), with an edge about 0.8% of the shorter side soft.
 float RoundedBox(float u, float v, float aspect, float radius) {
   const float w = std::max(aspect, 1.0f), h = std::max(1.0f / aspect, 1.0f);
   const float shortSide = std::min(w, h);
@@ -40,7 +40,7 @@ float RoundedBox(float u, float v, float aspect, float radius) {
   const float x = std::fabs(u - 0.5f) * w - (0.5f * w - r);
   const float y = std::fabs(v - 0.5f) * h - (0.5f * h - r);
   const float outside = std::hypot(std::max(x, 0.0f), std::max(y, 0.0f)) + std::min(std::max(x, y), 0.0f) - r;
-  const float soft = 0.015f * shortSide;
+  const float soft = 0.008f * shortSide;
   return std::clamp(0.5f - outside / soft, 0.0f, 1.0f);
 }
 

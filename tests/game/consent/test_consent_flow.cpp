@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Find.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Trace.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -27,6 +28,7 @@
 #include "game/consent/UrlParameterHandler.h"
 #include "support/GameRunFixture.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedEnv.h"
 
 namespace Quor::QuorL {
 namespace {
@@ -259,6 +261,26 @@ TEST_F(ConsentFlowTest, TheDialogShowsTheMessageAndTheDeveloperLinksFilledIn) {
                                                                "https://mardle.example/privacy"));
   dialog->_agreeButton->onClick().OnNext(zr::Unit{});
   ASSERT_TRUE(RunUntil([&] { return consent->finished(); }, 1));
+}
+
+TEST_F(ConsentFlowTest, OnAJapaneseSystemTheAnswersAreInJapanese) {
+  struct Case {
+    const char* locale;
+    const char* agree;
+    const char* disagree;
+  } cases[] = {{"ja_JP.UTF-8", "同意する", "同意しない"}, {"en_GB.UTF-8", "Agree", "Disagree"}};
+  for (const Case& c : cases) {
+    zr::test::ScopedEnv env;
+    env.Set("LC_ALL", c.locale);
+    auto* dialog = zr::Instantiate("Consent/ConsentDialog")->GetComponent<DefaultDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetText("message", "developer");
+    EXPECT_EQ(dialog->_agreeText->text(), c.agree) << c.locale;
+    EXPECT_EQ(dialog->_disagreeText->text(), c.disagree) << c.locale;
+    EXPECT_EQ(dialog->_messageText->text(), "message");
+    zr::Destroy(&dialog->sceneObject());
+    engine->RunFrames(1);
+  }
 }
 
 TEST_F(ConsentFlowTest, WithTheAuthorisationPromptFirstAMessageSettlesTheQuestionWithoutADialog) {

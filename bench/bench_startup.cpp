@@ -137,9 +137,14 @@ namespace {
 // The app's own start with no data server (offline): the launcher's consent
 // decision, boot's steps and the main scene, up to that scene's first frame
 // drawn (frame 4: launcher, root, main loaded, main drawn; the title's start
-// is traced in it). Per backend, seven runs each; quote the median.
+// is traced in it). Per backend (headless, off-screen, window), seven runs
+// each; quote the median.
 void BM_StartToMainSceneOffline(benchmark::State& state) {
   const char* backend = kBackends[state.range(0)];
+  if (std::string(backend) == "--window" && !std::getenv("DISPLAY")) {
+    state.SkipWithError("no display (run it under xvfb-run)");
+    return;
+  }
   const auto dataDir =
       std::filesystem::temp_directory_path() / ("ziprail-bench-boot-" + std::to_string(getpid()));
   std::filesystem::create_directories(dataDir);
@@ -157,7 +162,7 @@ void BM_StartToMainSceneOffline(benchmark::State& state) {
   std::filesystem::remove_all(dataDir, ignored);
 }
 BENCHMARK(BM_StartToMainSceneOffline)
-    ->DenseRange(0, 1)
+    ->DenseRange(0, 2)
     ->ArgName("backend")
     ->UseManualTime()
     ->Iterations(1)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/platform/Settings.h"
 #include "game/data/AppConfigReader.h"
@@ -36,8 +37,16 @@ std::unique_ptr<Quor::ATT::IAtt> AppLauncher::GetAtt() {
 }
 
 void AppLauncher::OnInitialized() {
-  zr::Trace::Event("launcher", {{"next_scene", NextSceneName}});
-  if (auto* engine = zr::Engine::TryCurrent()) engine->scenes().LoadScene(NextSceneName);
+  auto* engine = zr::Engine::TryCurrent();
+  if (!engine) return;
+  std::string next = NextSceneName;
+  if (!engine->scenes().HasScene(next)) {
+    zr::Log::Always(zr::LogLevel::Warning,
+                    "AppLauncher: there is no scene '" + next + "' to open; opening '" + kRootSceneName + "'");
+    next = kRootSceneName;
+  }
+  zr::Trace::Event("launcher", {{"next_scene", next}});
+  engine->scenes().LoadScene(next);
 }
 
 }  // namespace App::Boot

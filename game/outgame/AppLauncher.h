@@ -18,10 +18,12 @@ class AppLauncher final : public Quor::QuorL::LauncherBase {
  public:
   // The ad SDK key: a secret of the app's settings, never built in.
   static constexpr const char* kMaxSdkKeySetting = "max_sdk_key";
+  // Where boot goes on when NextSceneName names no scene.
+  static constexpr const char* kRootSceneName = "Root";
 
   void Fields(zr::FieldVisitor& f) override;
 
-  std::string NextSceneName = "Root";
+  std::string NextSceneName = kRootSceneName;
 
  protected:
   Quor::PQuor::PrivacyTrackingTools GetPrivacyTrackingTools() override;

@@ -175,9 +175,10 @@ void RootSceneController::DidLoadRequestStageData() {
   Manager::PlayingDataManager::I().SetStage(stageNo);
 
   std::string scene = MardleLib::Config::AppConfigReader::Instance().Config().LaunchSceneName;
-  if (scene.empty()) {
-    zr::Log::Always(zr::LogLevel::Warning,
-                    std::string("AppConfig names no launch scene; opening '") + kFallbackLaunchScene + "'");
+  auto* engine = zr::Engine::TryCurrent();
+  if (scene.empty() || (engine && !engine->scenes().HasScene(scene))) {
+    zr::Log::Always(zr::LogLevel::Warning, "AppConfig's launch scene '" + scene + "' is not a scene; opening '" +
+                                               kFallbackLaunchScene + "'");
     scene = kFallbackLaunchScene;
   }
   std::string outcome = "ads started, test '" + testName + "', stage " + std::to_string(stageNo) +
@@ -186,7 +187,7 @@ void RootSceneController::DidLoadRequestStageData() {
   if (unlocked > 0) outcome += ", " + std::to_string(unlocked) + " locked skins unlocked";
   End(outcome);
   _step = "done";
-  if (auto* engine = zr::Engine::TryCurrent()) engine->scenes().LoadScene(scene);
+  if (engine) engine->scenes().LoadScene(scene);
 }
 
 }  // namespace App::Core::Controller

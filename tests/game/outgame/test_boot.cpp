@@ -28,6 +28,7 @@
 #include "game/data/RequestStageDataManager.h"
 #include "game/data/SkinDataReader.h"
 #include "game/data/UserDataHelper.h"
+#include "game/outgame/AppLauncher.h"
 #include "game/outgame/LaunchSplashView.h"
 #include "game/outgame/RootSceneController.h"
 #include "support/GameRunFixture.h"
@@ -307,6 +308,14 @@ TEST_F(BootTest, ADevelopmentBuildAsksForItsOwnSheetAndUnlocksEverySkin) {
        {kSkinBody::Player, kSkinBody::Handle, kSkinBody::Line, kSkinBody::Particle, kSkinBody::Flag})
     EXPECT_TRUE(Service::SkinDataReader::GetDataWhereSkinTypeAndStatus(body, kSkinStatus::Lock).empty())
         << zr::Enum::Name(body);
+}
+
+TEST_F(BootTest, ALauncherNamingNoSceneGoesOnWithTheRootScene) {
+  auto* object = zr::SceneObject::Create("Launcher");
+  object->SetActive(false);
+  object->AddComponent<Boot::AppLauncher>()->NextSceneName = "NoSuchScene";
+  object->SetActive(true);
+  EXPECT_TRUE(RunUntil([&] { return SceneLoaded("Main"); }, 5));
 }
 
 TEST_F(BootTest, TheSplashStaysThroughBootAndGoesOnceTheMainSceneIsUp) {

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
@@ -47,22 +49,29 @@ void Collider::Fields(FieldVisitor& f) { f("isTrigger", _isTrigger); }
 void BoxCollider::Fields(FieldVisitor& f) {
   Collider::Fields(f);
   f("center", _center);
-  f("size", _size);
+  f("size", _size, &BoxCollider::SetSize, this);
 }
+
+void BoxCollider::SetSize(const Vector3& s) { _size = Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)); }
 
 void SphereCollider::Fields(FieldVisitor& f) {
   Collider::Fields(f);
   f("center", _center);
-  f("radius", _radius);
+  f("radius", _radius, &SphereCollider::SetRadius, this);
 }
+
+void SphereCollider::SetRadius(float r) { _radius = std::fabs(r); }
 
 void CapsuleCollider::Fields(FieldVisitor& f) {
   Collider::Fields(f);
   f("center", _center);
-  f("radius", _radius);
-  f("height", _height);
+  f("radius", _radius, &CapsuleCollider::SetRadius, this);
+  f("height", _height, &CapsuleCollider::SetHeight, this);
   f("direction", _direction);
 }
+
+void CapsuleCollider::SetRadius(float r) { _radius = std::fabs(r); }
+void CapsuleCollider::SetHeight(float h) { _height = std::fabs(h); }
 
 void MeshCollider::Fields(FieldVisitor& f) {
   Collider::Fields(f);

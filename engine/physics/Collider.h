@@ -2,8 +2,9 @@
 // Colliders: the shapes bodies collide with. A collider joins the nearest
 // Rigidbody on its object or up the hierarchy (several colliders make one
 // compound body); with none it is static and follows its transform when moved.
-// Sizes follow the transform's lossy scale. Disabling the component (or its
-// object) takes the shape out of the world.
+// Sizes follow the transform's lossy scale; a size is a magnitude, so a
+// negative one is taken as positive. Disabling the component (or its object)
+// takes the shape out of the world.
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ class BoxCollider final : public Collider {
   const Vector3& center() const { return _center; }
   void SetCenter(const Vector3& c) { _center = c; }
   const Vector3& size() const { return _size; }
-  void SetSize(const Vector3& s) { _size = s; }
+  void SetSize(const Vector3& s);
   void Fields(FieldVisitor& f) override;
 
  private:
@@ -68,7 +69,7 @@ class SphereCollider final : public Collider {
   const Vector3& center() const { return _center; }
   void SetCenter(const Vector3& c) { _center = c; }
   float radius() const { return _radius; }
-  void SetRadius(float r) { _radius = r; }
+  void SetRadius(float r);
   void Fields(FieldVisitor& f) override;
 
  private:
@@ -81,10 +82,10 @@ class CapsuleCollider final : public Collider {
   const Vector3& center() const { return _center; }
   void SetCenter(const Vector3& c) { _center = c; }
   float radius() const { return _radius; }
-  void SetRadius(float r) { _radius = r; }
+  void SetRadius(float r);
   // Full length including both caps.
   float height() const { return _height; }
-  void SetHeight(float h) { _height = h; }
+  void SetHeight(float h);
   // Axis of the length: 0 = x, 1 = y, 2 = z (other values read as y).
   int direction() const { return _direction; }
   void SetDirection(int d) { _direction = d; }

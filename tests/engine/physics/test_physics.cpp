@@ -106,7 +106,7 @@ TEST_F(PhysicsTest, BodyFallingThroughTriggerEntersAndExitsOnceOnBothSides) {
     EXPECT_EQ(&other->sceneObject(), zone);
     EXPECT_EQ(other->ClosestPointOnBounds({0, 10, 0}), Vector3(0, 0.5f, 0));
     ++streamed;
-  });
+  }).AddTo(*ballLog);
 
   Seconds(3);
 

@@ -18,7 +18,7 @@ void AspectRatioFitter::SetAspectRatio(float r) {
 }
 
 void AspectRatioFitter::DriveLayout(RectTransform& rt) {
-  const float ratio = _aspectRatio;
+  const float ratio = _aspectRatio;  // finite and positive: SetAspectRatio is its one writer
   const Rect own = rt.rect();
   RectTransform* parent = rt.parentRect();
   switch (_aspectMode) {

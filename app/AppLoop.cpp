@@ -11,7 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Trace.h"
+#include "engine/log/Trace.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/rx/Disposable.h"
 

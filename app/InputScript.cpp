@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/platform/Screen.h"
-#include "engine/platform/Trace.h"
+#include "engine/log/Trace.h"
 
 namespace ziprail {
 namespace {

@@ -20,12 +20,13 @@
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/Trace.h"
+#include "engine/log/Trace.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/services/DesktopHaptics.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameComponents.h"
 
@@ -147,6 +148,10 @@ int main(int argc, char** argv) {
     // Sound only where someone can hear it; headless and off-screen runs record plays silently.
     zr::Audio::OpenDevice(options.backend == ziprail::Backend::Window ? zr::AudioDeviceKind::Sdl
                                                                       : zr::AudioDeviceKind::Null);
+    // Rumble likewise only beside a window; every feedback is traced either way.
+    zr::services::InstallHaptics(std::make_shared<zr::services::DesktopHaptics>(
+        options.backend == ziprail::Backend::Window ? zr::services::DesktopHaptics::Devices::Probe
+                                                    : zr::services::DesktopHaptics::Devices::None));
 
     auto& registry = zr::ComponentRegistry::Instance();
     zr::RegisterEngineComponents(registry);
@@ -170,6 +175,7 @@ int main(int argc, char** argv) {
     zr::Audio::CloseDevice();
   }
   zr::Trace::SetClock({});
+  zr::services::InstallHaptics(nullptr);  // closes the device before SDL goes
   zr::PlayerPrefs::Close();
   return status;
 }

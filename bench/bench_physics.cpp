@@ -14,7 +14,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/engine/physics/Ragdoll.h"
+#include "tests/support/Ragdoll.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "game/data/ConfigManager.h"
 
 using App::Core::Manager::ConfigManager;

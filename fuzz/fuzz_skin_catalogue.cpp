@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/data/SkinDataReader.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/platform/Log.h"
-#include "game/ingame/const/StageData.h"
+#include "engine/log/Log.h"
+#include "game/data/StageData.h"
 
 using namespace App::Game::Const;
 

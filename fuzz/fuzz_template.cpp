@@ -19,7 +19,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameComponents.h"
 

@@ -8,10 +8,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/detail/QuietAlsa.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 
 namespace zr {
 namespace {
@@ -44,6 +45,7 @@ bool Audio::OpenDevice(AudioDeviceKind kind) {
   CloseDevice();
   AudioState& s = State();
   if (kind == AudioDeviceKind::Null) return true;
+  detail::QuietAlsaLibraryErrors();  // so a missing sound card costs one warning, ours
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Always(LogLevel::Warning,
                 std::string("no sound: SDL audio can't start (") + SDL_GetError() + "); playing silently");

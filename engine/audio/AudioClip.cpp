@@ -6,11 +6,10 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <numbers>
 
 #include "engine/audio/SynthRecipe.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 namespace fs = std::filesystem;
@@ -108,75 +107,6 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(const std::string& filePath,
   if (!in) return Fail(error, "can't open '" + filePath + "'");
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return FromWav(bytes, fs::path(filePath).stem().string(), error);
-}
-
-// --- synthesis ---
-
-namespace {
-
-constexpr float kMaxSeconds = 10.0f;
-
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-float ClampSeconds(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, kMaxSeconds) : 0.0f; }
-float ClampHz(float v) { return std::isfinite(v) ? std::clamp(v, 1.0f, 20000.0f) : 440.0f; }
-
-void AddTone(const SynthTone& tone, std::vector<float>& out) {
-  const float rate = static_cast<float>(AudioClip::kFrequency);
-  const float duration = ClampSeconds(tone.duration);
-  const size_t first = static_cast<size_t>(ClampSeconds(tone.start) * rate);
-  const size_t count = static_cast<size_t>(duration * rate);
-  const float f0 = ClampHz(tone.frequency);
-  const float f1 = tone.frequencyEnd > 0.0f ? ClampHz(tone.frequencyEnd) : f0;
-  const float attack = ClampSeconds(tone.attack);
-  const float decay = std::min(ClampSeconds(tone.decay), duration);
-  const float volume = Clamp01(tone.volume);
-  uint32_t noise = static_cast<uint32_t>(tone.seed) * 2654435761u + 1u;
-  float lowPass = 0.0f;
-  double phase = 0.0;
-  if (out.size() < first + count) out.resize(first + count, 0.0f);
-  for (size_t i = 0; i < count; ++i) {
-    const float t = static_cast<float>(i) / rate;
-    const float u = duration > 0.0f ? t / duration : 0.0f;
-    const float hz = f0 * std::pow(f1 / f0, u);  // exponential sweeps sound even across octaves
-    phase += hz / rate;
-    phase -= std::floor(phase);
-    const float p = static_cast<float>(phase);
-    float s = 0.0f;
-    switch (tone.waveform) {
-      case SynthWaveform::Sine:
-        s = std::sin(2.0f * std::numbers::pi_v<float> * p);
-        break;
-      case SynthWaveform::Square:
-        s = p < 0.5f ? 1.0f : -1.0f;
-        break;
-      case SynthWaveform::Triangle:
-        s = 1.0f - 4.0f * std::abs(p - 0.5f);
-        break;
-      case SynthWaveform::Noise: {
-        noise = noise * 1664525u + 1013904223u;
-        const float white = static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
-        const float alpha = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * hz / rate);
-        lowPass += alpha * (white - lowPass);
-        s = lowPass;
-        break;
-      }
-    }
-    float env = 1.0f;
-    if (attack > 0.0f && t < attack) env = t / attack;
-    const float left = duration - t;
-    if (decay > 0.0f && left < decay) env = std::min(env, left / decay);
-    out[first + i] += s * env * volume;
-  }
-}
-
-}  // namespace
-
-std::shared_ptr<const AudioClip> AudioClip::Synthesize(const SynthRecipe& recipe, std::string name) {
-  std::vector<float> data;
-  AddTone(recipe, data);
-  for (const SynthTone& layer : recipe.layers) AddTone(layer, data);
-  for (float& s : data) s = std::clamp(s, -1.0f, 1.0f);
-  return std::make_shared<const AudioClip>(std::move(name), 1, kFrequency, std::move(data));
 }
 
 // --- by resource path ---

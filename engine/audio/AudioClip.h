@@ -42,8 +42,10 @@ class AudioClip {
                                                   std::string* error = nullptr);
   static std::shared_ptr<const AudioClip> FromWav(const std::string& filePath, std::string* error = nullptr);
 
-  // A mono clip made from a recipe (see SynthRecipe.h). Always succeeds: out of
-  // range values are clamped (durations up to 10 s, frequencies 1 Hz..20 kHz).
+  // A mono clip made from a recipe (see SynthRecipe.h; Synthesizer.cpp). Always
+  // succeeds: out of range values are clamped (tones up to 10 s, clips up to
+  // 120 s, frequencies 1 Hz..20 kHz) and a token of `notes` that is not a note
+  // rests for its beats, with a log line.
   static std::shared_ptr<const AudioClip> Synthesize(const SynthRecipe& recipe, std::string name = "synth");
 
   // A clip by resource path, loaded once and then shared:

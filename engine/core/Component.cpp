@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 

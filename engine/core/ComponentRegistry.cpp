@@ -1,6 +1,6 @@
 #include "engine/core/ComponentRegistry.h"
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/rx/Scheduler.h"
 
 namespace zr {

@@ -12,7 +12,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TemplateModel.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include "engine/core/Template.h"
 
 #include "engine/core/TemplateModel.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 

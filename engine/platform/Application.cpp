@@ -9,7 +9,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace fs = std::filesystem;
 

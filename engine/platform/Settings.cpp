@@ -12,7 +12,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 namespace {

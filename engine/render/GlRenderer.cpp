@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Material.h"

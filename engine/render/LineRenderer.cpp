@@ -5,7 +5,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/render/DrawGeometry.h"
 
 namespace zr {

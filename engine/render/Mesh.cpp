@@ -6,7 +6,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/math/Mathf.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 

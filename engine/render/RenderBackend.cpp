@@ -11,7 +11,7 @@
 #include <stb_image_write.h>
 
 #include "engine/input/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/GlRenderer.h"

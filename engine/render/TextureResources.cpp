@@ -8,7 +8,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/math/Color.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
 
 namespace zr {

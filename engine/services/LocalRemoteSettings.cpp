@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Http.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/rx/Subject.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr {
 namespace {

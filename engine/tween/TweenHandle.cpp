@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/core/Object.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/tween/SequenceTween.h"
 #include "engine/tween/Tween.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/tween/SequenceTween.h"
 #include "engine/tween/TweenManager.h"
 

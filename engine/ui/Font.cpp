@@ -10,7 +10,7 @@
 #include <set>
 #include <tuple>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Texture2D.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/core/Resources.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 

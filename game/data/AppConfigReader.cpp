@@ -2,7 +2,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
 
 namespace MardleLib::Config {

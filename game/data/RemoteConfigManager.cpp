@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/util/ComponentExtensions.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/HttpDate.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
 
 namespace App::Core::Manager {

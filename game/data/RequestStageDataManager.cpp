@@ -12,7 +12,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace App::Core::Manager {
 namespace {

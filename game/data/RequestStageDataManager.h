@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/data/RequestDataManager.h"
+#include "game/data/StageData.h"
 #include "game/data/StageListValidation.h"
-#include "game/ingame/const/StageData.h"
 #include "game/util/Singleton.h"
 
 namespace App::Core::Manager {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/math/Random.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/UserDataHelper.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Resources.h"
+#include "game/data/StageData.h"
 #include "game/ingame/const/GameKinds.h"
-#include "game/ingame/const/StageData.h"
 
 namespace App::Core::Manager {
 namespace {

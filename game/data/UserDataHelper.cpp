@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/data/PlayerPrefKeys.h"
 

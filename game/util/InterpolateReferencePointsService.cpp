@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace MardleLib {
 

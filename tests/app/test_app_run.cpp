@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PlayerPrefs.h"
 #include "support/TempDir.h"
 
 namespace ziprail {
@@ -51,10 +53,11 @@ class AppRun : public ::testing::Test {
     return p;
   }
 
-  Outcome Start(const std::string& args) {
+  // `prefix` runs the game through another command (xvfb-run).
+  Outcome Start(const std::string& args, const std::string& prefix = "") {
     Outcome r;
     const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
-    const std::string command = "'" + Executable().string() + "' --data-dir '" +
+    const std::string command = prefix + "'" + Executable().string() + "' --data-dir '" +
                                 (dir.path() / "data").string() + "' " + args + " >'" + out.string() +
                                 "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
@@ -143,6 +146,39 @@ TEST_F(AppRun, BadInputEndsWithAMessageAndANonZeroStatus) {
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
     EXPECT_THAT(r.err, HasSubstr(c.message)) << c.args;
   }
+}
+
+TEST_F(AppRun, TheInGameSceneStartsItsMusicUnlessSoundIsSwitchedOff) {
+  Outcome on = Start("--headless --trace --scene InGame --frames 10");
+  ASSERT_EQ(on.status, 0) << on.err;
+  auto sounds = Events(on, "sound");
+  ASSERT_EQ(sounds.size(), 1u) << on.out;
+  EXPECT_EQ(sounds[0]["clip"], "Bgm");
+  EXPECT_EQ(sounds[0]["source"], "SoundManager/BGM");
+  ASSERT_EQ(Events(on, "bgm").size(), 1u);
+  EXPECT_EQ(Events(on, "bgm")[0]["action"], "play");
+
+  {
+    zr::PrefsStore store;
+    store.Open((dir.path() / "data" / "prefs.sqlite3").string());
+    store.SetInt("is_sound", 0);
+    store.Save();
+  }
+  Outcome off = Start("--headless --trace --scene InGame --frames 10");
+  ASSERT_EQ(off.status, 0) << off.err;
+  EXPECT_TRUE(Events(off, "sound").empty()) << off.out;
+  EXPECT_TRUE(Events(off, "bgm").empty()) << off.out;
+}
+
+TEST_F(AppRun, AWindowWithoutASoundCardPlaysOnWithOneWarning) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (fs::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
+  Outcome r = Start("--scene InGame --frames 30", "xvfb-run -a ");
+  // Parallel xvfb-run calls can race for a display number; that says nothing about the game.
+  if (r.err.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("[warning] no sound:"));
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Trace.h"
+#include "engine/log/Trace.h"
 #include "engine/ui/Selectables.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"

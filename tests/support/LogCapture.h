@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 
 namespace zr::test {
 

@@ -1,5 +1,7 @@
-// The template fuzz target's dictionary names every component type, field
-// and enumeration member the app registers, so the fuzzer can spell them.
+// The template fuzz target's inputs: its dictionary names every component
+// type, field and enumeration member the app registers, so the fuzzer can
+// spell them, and its seeds load and build without a warning, so each one
+// starts the fuzzer deep in the loader rather than at a refusal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,9 +11,21 @@
 #include <string>
 
 #include "engine/EngineComponents.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "game/GameComponents.h"
+#include "support/LogCapture.h"
+#include "support/RepoResources.h"
 
 namespace zr {
 namespace {
@@ -83,6 +97,51 @@ TEST(FuzzDictionary, NamesEveryRegisteredTypeFieldAndMember) {
   for (const std::string& name : names)
     if (!tokens.count("\"" + name + "\"")) missing += "\"\\\"" + name + "\\\"\"\n";
   EXPECT_TRUE(missing.empty()) << "add to " << file << ":\n" << missing;
+}
+
+// Set up as the fuzz target is: every type registered, resources/ as the root.
+TEST(FuzzSeeds, EveryTemplateSeedLoadsAndBuildsWithoutAWarning) {
+  auto& registry = ComponentRegistry::Instance();
+  RegisterEngineComponents(registry);
+  ziprail::RegisterGameComponents(registry);
+  const std::string rootBefore = Resources::Root();
+  Resources::SetRoot(test::RepoResources());
+  {
+    Engine engine;
+    engine.SetFixedFrameTime(1.f / 60.f);
+    InstallInput(engine);
+    InstallUi(engine);
+    Audio::Install(engine);
+    engine.scenes().CreateScene("Seeds");
+    const auto folder = (std::filesystem::path(__FILE__).parent_path() / "../data/fuzz/template").lexically_normal();
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() != ".json") continue;
+      SCOPED_TRACE(entry.path().filename().string());
+      ++seeds;
+      std::ifstream in(entry.path());
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      test::LogCapture log(/*enable=*/true);
+      TemplateError error;
+      auto t = Template::Parse(text, entry.path().filename().string(), &error);
+      ASSERT_TRUE(t) << error.ToString();
+      if (t->isScene()) {
+        Scene& scene = engine.scenes().CreateScene("SeedScene");
+        EXPECT_TRUE(BuildScene(*t, scene, &error)) << error.ToString();
+        engine.RunFrames(2);
+        engine.scenes().UnloadSceneAsync(&scene);
+        engine.scenes().ProcessPending();
+      } else {
+        SceneObject* copy = Instantiate(*t);
+        ASSERT_NE(copy, nullptr) << log.Text();
+        engine.RunFrames(2);
+        DestroyImmediate(copy);
+      }
+      EXPECT_TRUE(log.Messages(LogLevel::Warning).empty() && log.Messages(LogLevel::Error).empty()) << log.Text();
+    }
+    EXPECT_GE(seeds, 5) << "no seeds in " << folder;
+  }
+  Resources::SetRoot(rootBefore);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 #include "engine/rx/Timer.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/PlayingDataManager.h"
@@ -21,8 +21,8 @@
 #include "game/ingame/view/StageCameraView.h"
 #include "game/ingame/view/UIOutGameView.h"
 #include "game/util/ShakeHelper.h"
-#include "game/util/SoundManager.h"
-#include "game/util/VibeHelper.h"
+#include "game/util/feedback/SoundManager.h"
+#include "game/util/feedback/VibeHelper.h"
 
 namespace App::Game::Controller {
 
@@ -279,7 +279,7 @@ void GameController::WillClear() {
   _status.SetValue(Status::WillClear);
   ShowOverlay(false);
   if (_stagePresenter) _stagePresenter->Clear();
-  MardleLib::SoundManager::PlaySe(App::Core::Const::Define::kSe::Clear);
+  if (auto* sound = MardleLib::SoundManager::I()) sound->PlaySe(App::Core::Const::Define::kSe::Clear);
   MardleLib::Helper::VibeHelper::I().Success();
   zr::Rx::Timer(kWillClearSeconds)
       .Subscribe([this](const zr::Unit&) {

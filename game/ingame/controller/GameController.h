@@ -13,7 +13,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
-#include "game/ingame/const/StageData.h"
+#include "game/data/StageData.h"
 #include "game/ingame/const/TouchData.h"
 #include "game/ingame/controller/IInGameController.h"
 #include "game/ingame/service/DrawHaptic.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
 #include "game/ingame/controller/GameController.h"
 #include "game/ingame/dispatcher/DrawLineDispatcher.h"
@@ -24,7 +24,8 @@
 #include "game/ingame/view/IStageView.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "game/ingame/view/UIOutGameView.h"
-#include "game/util/UserInput.h"
+#include "game/util/feedback/FeedbackStartup.h"
+#include "game/ingame/view/UserInput.h"
 
 namespace App::Game::TimeScope {
 
@@ -99,7 +100,10 @@ void InGameLifetimeScope::Configure() {
 }
 
 void InGameLifetimeScope::Start() {
-  if (_gameController) _gameController->Start(IsStandAlone(), StandAloneStageNo());
+  const bool standAlone = IsStandAlone();
+  // Alone, the scene stands in for the game's start: sound and vibration come up here.
+  if (standAlone) MardleLib::StartFeedback();
+  if (_gameController) _gameController->Start(standAlone, StandAloneStageNo());
 }
 
 void InGameLifetimeScope::OnDestroy() {

@@ -3,7 +3,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "game/ingame/presenter/PlayerPresenter.h"
 
 namespace App::Game::Dispatcher {

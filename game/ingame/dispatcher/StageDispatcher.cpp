@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "game/ingame/presenter/StagePresenter.h"
 #include "game/ingame/view/IStageView.h"
 

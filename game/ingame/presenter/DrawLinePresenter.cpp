@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "game/ingame/const/TagsAndLayers.h"
 #include "game/util/ReferencePointsMeshBuilder.h"

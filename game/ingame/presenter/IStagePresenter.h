@@ -7,8 +7,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Unit.h"
+#include "game/data/StageData.h"
 #include "game/ingame/const/GameKinds.h"
-#include "game/ingame/const/StageData.h"
 
 namespace App::Game::Dispatcher {
 class PlayerDispatcher;

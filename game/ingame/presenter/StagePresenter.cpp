@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/rx/Timer.h"
 #include "game/ingame/dispatcher/PlayerDispatcher.h"
 #include "game/ingame/presenter/IPlayerPresenter.h"

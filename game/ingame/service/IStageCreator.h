@@ -1,6 +1,6 @@
 #pragma once
 // Where the in-game controller gets the stage data for a stage number.
-#include "game/ingame/const/StageData.h"
+#include "game/data/StageData.h"
 
 namespace App::Game::Service {
 

@@ -1,6 +1,6 @@
 #include "game/ingame/service/StageCreator.h"
 
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "game/data/RequestStageDataManager.h"
 
 namespace App::Game::Service {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "game/data/PlayingDataManager.h"

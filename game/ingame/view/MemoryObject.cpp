@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/tween/Tweening.h"
 
 namespace App::Game::View {

@@ -7,7 +7,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/render/LineRenderer.h"
 
 namespace App::Game::View {

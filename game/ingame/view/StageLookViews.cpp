@@ -1,7 +1,7 @@
 #include "game/ingame/view/StageLookViews.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/data/PlayingDataManager.h"

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
+#include "support/HookedComponent.h"
 
 namespace zr {
 namespace {
 
 using test::EngineTest;
+using test::Hooked;
 
 std::vector<std::string> g_calls;
 
@@ -45,6 +48,7 @@ class LifecycleTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     g_calls.clear();
+    Hooked::Log().clear();
   }
 };
 
@@ -168,6 +172,43 @@ TEST_F(LifecycleTest, ComponentsAddedInsideABatchWakeTogetherAtItsEnd) {
   EXPECT_TRUE(g_calls.empty());
   engine->EndLifecycleBatch();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
+}
+
+// --- activation changed from inside activation callbacks
+
+TEST_F(LifecycleTest, NoAwakeWhileTheObjectWasDeactivatedByAnEarlierComponent) {
+  auto* obj = SceneObject::Create("obj");
+  obj->SetActive(false);
+  auto* a = obj->AddComponent<Hooked>();
+  a->id = "a";
+  auto* b = obj->AddComponent<Hooked>();
+  b->id = "b";
+  a->onAwake = [](Hooked& self) { self.sceneObject().SetActive(false); };
+  obj->SetActive(true);
+  EXPECT_EQ(Hooked::Log(), (std::vector<std::string>{"a.Awake"}));
+  a->onAwake = nullptr;
+  obj->SetActive(true);
+  EXPECT_EQ(Hooked::Log(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ReactivatingFromOnDisableKeepsTheOthersEnabled) {
+  auto* obj = SceneObject::Create("obj");
+  obj->SetActive(false);
+  auto* a = obj->AddComponent<Hooked>();
+  a->id = "a";
+  obj->AddComponent<Hooked>()->id = "b";
+  obj->SetActive(true);
+  bool once = true;
+  a->onDisable = [&once](Hooked& self) {
+    if (std::exchange(once, false)) self.sceneObject().SetActive(true);
+  };
+  obj->SetActive(false);
+  ASSERT_TRUE(obj->activeInHierarchy());
+  // Every component that is active and enabled has had one more OnEnable than OnDisable.
+  EXPECT_EQ(Hooked::Count("a.OnEnable") - Hooked::Count("a.OnDisable"), 1);
+  EXPECT_EQ(Hooked::Count("b.OnEnable") - Hooked::Count("b.OnDisable"), 1);
+  obj->SetActive(false);
+  EXPECT_EQ(Hooked::Count("b.OnEnable") - Hooked::Count("b.OnDisable"), 0);
 }
 
 }  // namespace

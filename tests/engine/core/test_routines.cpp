@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,25 @@ TEST_F(RoutineTest, NestedRoutinesAndWaitUntil) {
   stage = 3;
   Frames(1);
   EXPECT_TRUE(done);
+}
+
+Routine Throws() {
+  co_await NextFrame();
+  throw std::runtime_error("boom");
+}
+
+Routine CallsThrower(bool& after) {
+  co_await Throws();
+  after = true;
+  co_await NextFrame();
+}
+
+TEST_F(RoutineTest, AnExceptionInANestedRoutineEndsTheWholeRoutine) {
+  bool after = false;
+  auto handle = host->StartCoroutine(CallsThrower(after));
+  Frames(3);
+  EXPECT_FALSE(after);
+  EXPECT_FALSE(handle.running());
 }
 
 Routine Forever(int& ticks) {

@@ -5,11 +5,13 @@
 
 #include "engine/core/Component.h"
 #include "support/EngineFixture.h"
+#include "support/HookedComponent.h"
 
 namespace zr {
 namespace {
 
 using test::EngineTest;
+using test::Hooked;
 
 class ScenesTest : public EngineTest {
  protected:
@@ -142,6 +144,19 @@ TEST_F(ScenesTest, SingleLoadOfAMissingSceneKeepsTheLoadedOnes) {
   ASSERT_EQ(sm.sceneCount(), 1);
   EXPECT_EQ(sm.GetActiveScene()->name(), "Main");
   EXPECT_EQ(sm.GetActiveScene()->rootCount(), 1);
+}
+
+TEST_F(ScenesTest, ObjectsSpawnedWhileASingleLoadUnloadsDoNotSurviveIt) {
+  auto& sm = engine->scenes();
+  sm.RegisterScene("Next", [](Scene&) { SceneObject::Create("NextRoot"); });
+  auto* h = SceneObject::Create("spawner")->AddComponent<Hooked>();
+  Ref<SceneObject> spawned;
+  h->onDestroy = [&](Hooked&) { spawned = SceneObject::Create("debris"); };
+  sm.LoadScene("Next");
+  Frames(1);
+  EXPECT_FALSE(spawned);
+  ASSERT_EQ(sm.sceneCount(), 1);
+  EXPECT_EQ(sm.GetActiveScene()->name(), "Next");
 }
 
 }  // namespace

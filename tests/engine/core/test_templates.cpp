@@ -1,26 +1,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Template.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "support/LogCapture.h"
-#include "test_templates_types.h"
+#include "support/TemplateFixture.h"
 
 namespace zr::test {
 namespace {
 
 using ::testing::HasSubstr;
-
-SceneObject* At(SceneObject* root, std::string_view path) {
-  Transform* t = root->transform().Find(path);
-  return t ? &t->sceneObject() : nullptr;
-}
-
 
 TEST_F(TemplatesTest, CopiesAreIndependentAndRefsIntoADestroyedCopyReadNull) {
   auto rig = Resources::LoadTemplate("Rig");
@@ -148,6 +143,66 @@ TEST_F(TemplatesTest, OverridesChangeOnlyTheirCopyOfANestedTemplate) {
   EXPECT_EQ(At(v, "Finger")->GetComponent<Pointer>()->_target.get(), At(v, "Finger/Tip"));
 }
 
+TEST_F(TemplatesTest, NestingThreeLevelsDeepKeepsEveryOverrideAndRefInItsOwnCopy) {
+  UseScratchRoot();
+  Write("C.json", R"({"name": "C", "components": [{"type": "Pointer", "_target": "Leaf"}],
+                      "children": [{"name": "Leaf", "components": [{"type": "Grip"}]},
+                                   {"name": "Eye", "components": [{"type": "Pointer", "_target": "Leaf"}]}]})");
+  Write("B.json", R"({"name": "B", "components": [{"type": "Pointer", "_target": "C2/Leaf"}],
+      "children": [
+        {"template": "C", "name": "C1"},
+        {"template": "C", "name": "C2", "overrides": {
+           ".": {"Pointer": {"_target": "C1/Leaf"}},
+           "Leaf": {"Grip": {"_strength": 2}}}}]})");
+  Write("A.json",
+        R"({"name": "A", "components": [{"type": "Probe", "_hand": "B2/C2/Tip", "_grip": "B2/C1/Leaf"}],
+      "children": [
+        {"template": "B", "name": "B1"},
+        {"template": "B", "name": "B2", "active": false, "position": [1, 2, 3], "overrides": {
+           "C2/Leaf": {"name": "Tip", "Grip": {"_strength": 3}},
+           "C1": {"Pointer": {"_target": "B1/C2"}, "active": false}}}]})");
+  TemplateError error;
+  auto t = Resources::LoadTemplate("A", &error);
+  ASSERT_TRUE(t) << error.ToString();
+  EXPECT_EQ(t->objectCount(), 1 + 2 * (1 + 2 * 3));
+  SceneObject* a = Instantiate(*t);
+  ASSERT_TRUE(a);
+  SceneObject* b1 = At(a, "B1");
+  SceneObject* b2 = At(a, "B2");
+  ASSERT_TRUE(b1 && b2);
+  EXPECT_TRUE(b1->activeSelf());
+  EXPECT_FALSE(b2->activeSelf());
+  EXPECT_EQ(b1->transform().localPosition(), Vector3(0, 0, 0));
+  EXPECT_EQ(b2->transform().localPosition(), Vector3(1, 2, 3));
+
+  // B's own refs and overrides, in each copy of B.
+  for (SceneObject* b : {b1, b2}) {
+    SCOPED_TRACE(b->name());
+    SceneObject* leaf2 = At(b, b == b1 ? "C2/Leaf" : "C2/Tip");
+    ASSERT_TRUE(leaf2);
+    EXPECT_EQ(b->GetComponent<Pointer>()->_target.get(), leaf2);
+    EXPECT_EQ(At(b, "C2")->GetComponent<Pointer>()->_target.get(), At(b, "C1/Leaf"));
+    // C's own ref survives the outer rename of its target (A renames B2's C2/Leaf to Tip).
+    EXPECT_EQ(At(b, "C2/Eye")->GetComponent<Pointer>()->_target.get(), leaf2);
+    EXPECT_EQ(At(b, "C1/Leaf")->GetComponent<Grip>()->strength(), 1);
+  }
+  EXPECT_EQ(At(b1, "C2/Leaf")->GetComponent<Grip>()->strength(), 2);
+  EXPECT_EQ(At(b2, "C2/Tip")->GetComponent<Grip>()->strength(), 3);
+  EXPECT_EQ(At(b2, "C2/Tip")->GetComponent<Pointer>(), nullptr);
+  // A's override of B2's C1 points into B1; B1's C1 keeps C's own target.
+  EXPECT_EQ(At(b2, "C1")->GetComponent<Pointer>()->_target.get(), At(b1, "C2"));
+  EXPECT_FALSE(At(b2, "C1")->activeSelf());
+  EXPECT_EQ(At(b1, "C1")->GetComponent<Pointer>()->_target.get(), At(b1, "C1/Leaf"));
+  // Refs from the outermost file through two levels, after a rename.
+  Probe* p = a->GetComponent<Probe>();
+  EXPECT_EQ(p->_hand.get(), At(b2, "C2/Tip"));
+  EXPECT_EQ(p->_grip.get(), At(b2, "C1/Leaf")->GetComponent<Grip>());
+
+  // Nothing under the inactive B2 woke.
+  for (const std::string& entry : AwakeLog()) EXPECT_THAT(entry, ::testing::Not(HasSubstr("Tip")));
+  EXPECT_EQ(AwakeLog().size(), 1u + 2u);  // A's Probe, B1's two Leaf Grips
+}
+
 TEST_F(TemplatesTest, AwakeRunsInHierarchyOrderAfterEveryFieldAndRefIsSet) {
   SceneObject* rig = Instantiate("Rig");
   ASSERT_TRUE(rig);
@@ -176,6 +231,27 @@ TEST_F(TemplatesTest, PlacesCopiesInWorldSpaceUnderTheGivenParent) {
   ASSERT_TRUE(root);
   EXPECT_EQ(root->transform().parent(), nullptr);
   EXPECT_EQ(root->scene(), scene);
+}
+
+TEST_F(TemplatesTest, InstantiatingUnderAnInactiveParentWaitsForItToWake) {
+  SceneObject* holder = SceneObject::Create("Holder");
+  holder->SetActive(false);
+  SceneObject* hand = Instantiate("Parts/Hand", &holder->transform());
+  ASSERT_TRUE(hand);
+  Frames(1);
+  EXPECT_TRUE(AwakeLog().empty());
+  holder->SetActive(true);
+  EXPECT_EQ(AwakeLog(), (std::vector<std::string>{"Hand:Grip", "Finger:Grip"}));
+
+  // With a world pose under a rotated, scaled parent.
+  holder->transform().SetPositionAndRotation(Vector3(1, 2, 3), Quaternion::Euler(0, 0, 90));
+  holder->transform().SetLocalScale(Vector3(2, 3, 4));
+  SceneObject* placed =
+      Instantiate("Parts/Hand", Vector3(-4, 5, 6), Quaternion::Euler(10, 20, 30), &holder->transform());
+  ASSERT_TRUE(placed);
+  EXPECT_LT(Vector3::Distance(placed->transform().position(), Vector3(-4, 5, 6)), 1e-4f);
+  EXPECT_GT(std::fabs(Quaternion::Dot(placed->transform().rotation(), Quaternion::Euler(10, 20, 30))),
+            0.99999f);
 }
 
 TEST_F(TemplatesTest, CloneOfALiveObjectMatchesItAndRemapsRefsInsideIt) {
@@ -214,6 +290,57 @@ TEST_F(TemplatesTest, CloneOfALiveObjectMatchesItAndRemapsRefsInsideIt) {
   ASSERT_TRUE(d);
   EXPECT_EQ(DumpTemplate(*d), DumpTemplate(*a));
   EXPECT_EQ(d->GetComponent<Probe>()->_hand.get(), At(d, "Hidden"));
+}
+
+TEST_F(TemplatesTest, ClonesOfInactiveNestedObjectsKeepRefsInsideAndOutside) {
+  SceneObject* outside = SceneObject::Create("Outside");
+  Grip* outsideGrip = outside->AddComponent<Grip>();
+  SceneObject* rig = Instantiate("Rig");
+  ASSERT_TRUE(rig);
+  SceneObject* body = At(rig, "Body");
+  body->SetActive(false);
+  Probe* probe = At(body, "LeftHand")->AddComponent<Probe>();
+  probe->_hand = At(body, "RightHand/Finger")->ref();  // inside the cloned subtree
+  probe->_grip = Ref<Grip>(outsideGrip);               // outside it
+  probe->_self = rig->ref();                           // above it
+  AwakeLog().clear();
+
+  SceneObject* copy = Instantiate(*body);
+  ASSERT_TRUE(copy);
+  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_EQ(copy->transform().parent(), nullptr);
+  Frames(1);
+  EXPECT_TRUE(AwakeLog().empty());
+  Probe* cp = At(copy, "LeftHand")->GetComponent<Probe>();
+  ASSERT_TRUE(cp);
+  EXPECT_EQ(cp->_hand.get(), At(copy, "RightHand/Finger"));
+  EXPECT_EQ(cp->_grip.get(), outsideGrip);
+  EXPECT_EQ(cp->_self.get(), rig);
+  EXPECT_FALSE(At(copy, "RightHand/Finger")->activeSelf());
+  EXPECT_EQ(At(copy, "RightHand/Finger")->GetComponent<Pointer>()->_target.get(), At(copy, "LeftHand"));
+  // Without a parent the copy stands where the original does.
+  EXPECT_EQ(copy->transform().position(), body->transform().position());
+  EXPECT_EQ(copy->transform().rotation(), body->transform().rotation());
+  copy->SetActive(true);
+  EXPECT_EQ(AwakeLog(),
+            (std::vector<std::string>{"LeftHand:Grip", "LeftHand:Probe", "Finger:Grip", "RightHand:Grip"}));
+}
+
+// A type whose registered factory makes nothing.
+class EdgeOrphan : public Component {
+  ZR_COMPONENT(EdgeOrphan)
+  void Fields(FieldVisitor&) override {}
+};
+
+TEST_F(TemplatesTest, ACloneWhoseFactoryMakesNothingIsRefusedNotACrash) {
+  ComponentRegistry::Instance().Add("EdgeOrphan", [] { return std::unique_ptr<Component>(); });
+  SceneObject* original = SceneObject::Create("Original");
+  SceneObject::Create("Child", &original->transform())->AddComponent<EdgeOrphan>();
+  LogCapture log;
+  EXPECT_EQ(Instantiate(*original), nullptr);
+  ASSERT_EQ(log.Messages().size(), 1u);
+  EXPECT_THAT(log.Messages()[0], HasSubstr("EdgeOrphan"));
+  EXPECT_EQ(scene->rootCount(), 1);
 }
 
 struct BadCase {
@@ -305,6 +432,86 @@ TEST_F(TemplatesTest, BadTemplatesAreRefusedWithOneMessageNamingFileAndPath) {
   EXPECT_EQ(scene->rootCount(), 0);
 }
 
+struct DuplicateCase {
+  const char* what;
+  const char* json;
+  const char* path;
+};
+
+TEST_F(TemplatesTest, DuplicateKeysAreRefusedWhereverTheyAre) {
+  const DuplicateCase cases[] = {
+      {"object key", R"({"name": "A", "name": "B"})", "/name"},
+      {"component field",
+       R"({"name": "A", "components": [{"type": "Grip", "_strength": 1, "_strength": 2}]})",
+       "/components/0/_strength"},
+      {"override path",
+       R"({"name": "A", "children": [{"template": "Parts/Hand", "overrides": {
+           "Finger": {"active": false}, "Finger": {"active": true}}}]})",
+       "/children/0/overrides/Finger"},
+      {"inside an array of structs",
+       R"({"name": "A", "components": [{"type": "Probe", "_party": [{}, {"hp": 1, "hp": 2}]}]})",
+       "/components/0/_party/1/hp"},
+      {"scene key", R"({"scene": true, "objects": [], "objects": []})", "/objects"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    TemplateError error;
+    EXPECT_EQ(Template::Parse(c.json, "dup.json", &error), nullptr);
+    EXPECT_EQ(error.file, "dup.json");
+    EXPECT_EQ(error.path, c.path);
+    EXPECT_THAT(error.message, HasSubstr("duplicate key"));
+    EXPECT_EQ(log.Messages().size(), 1u);
+  }
+  // Settings files too; the struct is untouched.
+  UseScratchRoot();
+  Write("Dup.json", R"({"lives": 1, "lives": 2})");
+  struct Settings {
+    int lives = 3;
+    void Fields(FieldVisitor& f) { f("lives", lives); }
+  } settings;
+  LogCapture log;
+  TemplateError error;
+  EXPECT_FALSE(Resources::LoadAsset("Dup", settings, &error));
+  EXPECT_EQ(error.path, "/lives");
+  EXPECT_THAT(error.message, HasSubstr("duplicate key"));
+  EXPECT_EQ(settings.lives, 3);
+  // The same name in different objects is fine.
+  EXPECT_TRUE(Template::Parse(R"({"name": "A", "children": [{"name": "A"}, {"name": "A"}]})", "ok.json"));
+}
+
+TEST_F(TemplatesTest, HugeOrDeeplyNestedFilesAreRefusedWithoutCrashingOrHanging) {
+  LogCapture log;
+  TemplateError error;
+  // Deep JSON, as a field value, as children, and as the whole file.
+  const int depth = 100000;
+  std::string deepArray = std::string(depth, '[') + std::string(depth, ']');
+  EXPECT_FALSE(
+      Template::Parse(R"({"name": "A", "components": [{"type": "Probe", "_weights": )" + deepArray + "}]}",
+                      "deep.json", &error));
+  EXPECT_EQ(error.path, "/components/0/_weights/0");
+  EXPECT_FALSE(Template::Parse(deepArray, "deep.json", &error));
+  std::string deepChildren;
+  for (int i = 0; i < 1000; ++i) deepChildren += R"({"name": "N", "children": [)";
+  deepChildren += R"({"name": "Leaf"})";
+  for (int i = 0; i < 1000; ++i) deepChildren += "]}";
+  EXPECT_FALSE(Template::Parse(deepChildren, "deep.json", &error));
+  EXPECT_THAT(error.message, HasSubstr("nested too deeply"));
+
+  // Templates that each nest the next one twice: 2^24 objects if flattened.
+  UseScratchRoot();
+  const int levels = 24;
+  for (int i = 0; i < levels; ++i)
+    Write("Fan/L" + std::to_string(i) + ".json",
+          R"({"name": "L", "children": [{"template": "Fan/L)" + std::to_string(i + 1) +
+              R"(", "name": "a"}, {"template": "Fan/L)" + std::to_string(i + 1) + R"(", "name": "b"}]})");
+  Write("Fan/L" + std::to_string(levels) + ".json", R"({"name": "Leaf", "components": [{"type": "Grip"}]})");
+  EXPECT_FALSE(Resources::LoadTemplate("Fan/L0", &error));
+  EXPECT_THAT(error.message, HasSubstr("objects"));
+  // A moderate fan-out still loads.
+  EXPECT_TRUE(Resources::LoadTemplate("Fan/L16", &error)) << error.ToString();
+}
+
 TEST_F(TemplatesTest, ACopyThatCannotBeCompletedLeavesNothingBehind) {
   // The paths resolve; only a live copy shows that "Body/Empty" has no Grip.
   auto t = Template::Parse(R"({"name":"A","components":[{"type":"Probe","_grip":"Body/Empty"}],
@@ -329,6 +536,38 @@ TEST_F(TemplatesTest, ACopyThatCannotBeCompletedLeavesNothingBehind) {
   ASSERT_TRUE(level);
   EXPECT_EQ(Instantiate(*level), nullptr);
   EXPECT_EQ(scene->rootCount(), 1);
+}
+
+TEST_F(TemplatesTest, ScenesResolveOverrideRefsFromTheSceneAndFailWhole) {
+  auto t = Template::Parse(R"({"scene": true, "objects": [
+      {"name": "World", "components": [{"type": "Probe", "_hand": "P2/Finger", "_targets": ["P1", "World"]}]},
+      {"template": "Parts/Hand", "name": "P1", "overrides": {"Finger": {"Pointer": {"_target": "World"}}}},
+      {"template": "Parts/Hand", "name": "P2"}]})",
+                           "scene.json");
+  ASSERT_TRUE(t);
+  Scene& s = engine->scenes().CreateScene("Edge");
+  ASSERT_TRUE(BuildScene(*t, s));
+  auto roots = s.GetRootGameObjects();
+  ASSERT_EQ(roots.size(), 3u);
+  Probe* p = roots[0]->GetComponent<Probe>();
+  EXPECT_EQ(p->_hand.get(), At(roots[2], "Finger"));
+  EXPECT_EQ(p->_targets[0].get(), roots[1]);
+  EXPECT_EQ(p->_targets[1].get(), roots[0]);
+  EXPECT_EQ(At(roots[1], "Finger")->GetComponent<Pointer>()->_target.get(), roots[0]);
+  EXPECT_EQ(At(roots[2], "Finger")->GetComponent<Pointer>()->_target.get(), At(roots[2], "Finger/Tip"));
+
+  // A scene whose last root cannot be completed leaves none of its roots.
+  auto bad = Template::Parse(R"({"scene": true, "objects": [{"name": "First"},
+      {"name": "Second", "components": [{"type": "Probe", "_grip": "First"}]}]})",
+                             "bad_scene.json");
+  ASSERT_TRUE(bad);
+  LogCapture log;
+  Scene& s2 = engine->scenes().CreateScene("Edge2");
+  EXPECT_FALSE(BuildScene(*bad, s2));
+  EXPECT_EQ(s2.rootCount(), 0);
+  EXPECT_FALSE(Template::Parse(R"({"scene": true, "objects": [{"name": "A",
+      "components": [{"type": "Probe", "_hand": "."}]}]})",
+                               "scene.json"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,18 +10,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "support/LogCapture.h"
-#include "test_templates_types.h"
+#include "support/TemplateFixture.h"
 
 namespace zr::test {
 namespace {
 
-SceneObject* At(SceneObject* root, std::string_view path) {
-  Transform* t = root->transform().Find(path);
-  return t ? &t->sceneObject() : nullptr;
-}
-
+namespace fs = std::filesystem;
 
 struct Tuning {
   float gravity = -9.8f;
@@ -95,6 +92,72 @@ TEST_F(TemplatesTest, ResourcePathsNeverLeaveTheRoot) {
   EXPECT_FALSE(Resources::Exists("Parts/Thumb"));
   Resources::RegisterBuiltin("Meshes/Cube");
   EXPECT_TRUE(Resources::Exists("Meshes/Cube"));
+}
+
+TEST_F(TemplatesTest, ResourcePathsThroughSymlinksStayInsideTheRoot) {
+  UseScratchRoot();
+  Write("Real.json", R"({"name": "Real"})");
+  fs::create_directories(dir.path() / "outside");
+  std::ofstream(dir.path() / "outside/Secret.json") << R"({"name": "Secret"})";
+  std::error_code ec;
+  fs::create_symlink("../outside/Secret.json", dir.path() / "res/Leak.json", ec);
+  ASSERT_FALSE(ec) << ec.message();
+  fs::create_directory_symlink("../outside", dir.path() / "res/Out", ec);
+  ASSERT_FALSE(ec) << ec.message();
+  fs::create_symlink("Real.json", dir.path() / "res/Alias.json", ec);
+  ASSERT_FALSE(ec) << ec.message();
+
+  LogCapture log;
+  for (const char* path : {"Leak", "Out/Secret"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(Resources::Exists(path));
+    EXPECT_FALSE(Resources::LoadTemplate(path));
+    EXPECT_FALSE(Resources::LoadText(path));
+  }
+  // A link that stays inside the root is an ordinary resource.
+  EXPECT_TRUE(Resources::Exists("Alias"));
+  EXPECT_TRUE(Resources::LoadTemplate("Alias"));
+
+  // The root itself may be reached through a link.
+  fs::create_directory_symlink(dir.path() / "res", dir.path() / "linked", ec);
+  ASSERT_FALSE(ec) << ec.message();
+  Resources::SetRoot((dir.path() / "linked").string());
+  EXPECT_TRUE(Resources::LoadTemplate("Real"));
+  EXPECT_FALSE(Resources::Exists("Leak"));
+}
+
+TEST_F(TemplatesTest, TheCacheServesOneParseUntilCleared) {
+  UseScratchRoot();
+  Write("Part.json", R"({"name": "Part", "components": [{"type": "Grip", "_strength": 1}]})");
+  Write("Whole.json", R"({"name": "Whole", "children": [{"template": "Part"}]})");
+  auto first = Resources::LoadTemplate("Whole");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(Resources::LoadTemplate("Whole.json"), first);
+  Write("Part.json", R"({"name": "Part", "components": [{"type": "Grip", "_strength": 2}]})");
+  EXPECT_EQ(Resources::LoadTemplate("Whole"), first);
+  Resources::ClearCache();
+  auto second = Resources::LoadTemplate("Whole");
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  SceneObject* a = Instantiate(*first);
+  SceneObject* b = Instantiate(*second);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(At(a, "Part")->GetComponent<Grip>()->strength(), 1);  // the old template still works
+  EXPECT_EQ(At(b, "Part")->GetComponent<Grip>()->strength(), 2);
+
+  // A name with a dot is named by its file in messages.
+  LogCapture quiet;
+  Write("Hand.L.json", R"({"name": "Hand.L", "components": [{"type": "Nope"}]})");
+  TemplateError error;
+  EXPECT_FALSE(Resources::LoadTemplate("Hand.L", &error));
+  EXPECT_EQ(error.file, "res/Hand.L.json");
+
+  // A refusal is not cached: fixing the file fixes the next load.
+  LogCapture log;
+  Write("Later.json", R"({"name": "Later", "components": [{"type": "Nope"}]})");
+  EXPECT_FALSE(Resources::LoadTemplate("Later"));
+  Write("Later.json", R"({"name": "Later"})");
+  EXPECT_TRUE(Resources::LoadTemplate("Later"));
 }
 
 TEST_F(TemplatesTest, ScenesLoadFromTheScenesFolderThroughTheInstalledSource) {

@@ -85,5 +85,32 @@ TEST_F(TransformTest, ChildrenKeepOrderAndCanBeFoundByPath) {
   EXPECT_EQ(root->transform().GetChild(2), &a->transform());
 }
 
+// Parents mirrored on one axis, with and without a rotation.
+TEST_F(TransformTest, MirroredParentsKeepTheChildsWorldPoseOnReparenting) {
+  struct Case {
+    Vector3 parentScale;
+    Vector3 euler;  // of the parent, and the child's world rotation
+  };
+  auto* holder = SceneObject::Create("holder");
+  for (const Case& c :
+       {Case{{1, -1, 1}, {0, 0, 0}}, Case{{1, 1, -2}, {0, 90, 0}}, Case{{-3, 3, 3}, {30, 0, 0}}}) {
+    auto* parent = SceneObject::Create("mirror", &holder->transform());
+    parent->transform().SetLocalScale(c.parentScale);
+    parent->transform().SetLocalEulerAngles(c.euler);
+    // The scale a child reports agrees with its rotation.
+    auto* probe = SceneObject::Create("probe", &parent->transform());
+    ExpectNear(probe->transform().lossyScale(), c.parentScale);
+
+    auto* child = SceneObject::Create("child");
+    child->transform().SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(c.euler));
+    child->transform().SetParent(&parent->transform(), true);
+    Transform& t = child->transform();
+    ExpectNear(t.position(), {1, 2, 3});
+    ExpectNear(t.lossyScale(), {1, 1, 1});
+    for (const Vector3& axis : {Vector3::right, Vector3::up, Vector3::forward})
+      ExpectNear(t.TransformVector(axis), Quaternion::Euler(c.euler) * axis);
+  }
+}
+
 }  // namespace
 }  // namespace zr

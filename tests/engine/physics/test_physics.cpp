@@ -14,8 +14,8 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/engine/physics/Ragdoll.h"
 #include "support/EngineFixture.h"
+#include "support/Ragdoll.h"
 
 namespace zr {
 namespace {

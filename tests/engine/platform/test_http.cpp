@@ -1,13 +1,12 @@
-#include "engine/platform/Http.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "engine/platform/Http.h"
 #include "engine/platform/HttpDate.h"
-#include "engine/platform/test_http_server.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace zr {

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "RenderTestSupport.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture2D.h"
+#include "support/OffscreenFixture.h"
 
 namespace zr::test {
 namespace {
@@ -210,17 +210,13 @@ struct Strip {
   }
 };
 
-class MeshUploadTest : public RenderTest {
+class MeshUploadTest : public OffscreenTest {
  protected:
+  MeshUploadTest() : OffscreenTest(96, 96) {}
+
   void SetUp() override {
-    RenderTest::SetUp();
-    BackendOptions o;
-    o.kind = BackendKind::Offscreen;
-    o.width = 96;
-    o.height = 96;
-    std::string error;
-    backend = RenderBackend::Create(o, &error);
-    if (!backend) GTEST_SKIP() << "no off-screen GL here: " << error;
+    OffscreenTest::SetUp();
+    if (IsSkipped()) return;
     MakeCamera({0, 0, -10}, {0, 0, 0});
     // A gradient, so that a wrong texture coordinate shows as a wrong colour.
     auto tex = std::make_shared<Texture2D>(16, 16, "gradient");
@@ -233,18 +229,6 @@ class MeshUploadTest : public RenderTest {
     filter = strip->AddComponent<MeshFilter>();
     strip->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
   }
-  void TearDown() override {
-    backend.reset();
-    RenderTest::TearDown();
-  }
-
-  FrameImage Render() {
-    backend->RenderFrame();
-    FrameImage img;
-    EXPECT_TRUE(backend->ReadFrame(img));
-    return img;
-  }
-
   // Colours may differ by a step: the grown strip divides in the shader.
   static ::testing::AssertionResult SamePixels(const FrameImage& a, const FrameImage& b) {
     if (a.rgba.size() != b.rgba.size()) return ::testing::AssertionFailure() << "sizes differ";
@@ -254,7 +238,6 @@ class MeshUploadTest : public RenderTest {
     return ::testing::AssertionSuccess();
   }
 
-  std::unique_ptr<RenderBackend> backend;
   MeshFilter* filter = nullptr;
 };
 

@@ -3,13 +3,13 @@
 #include <fstream>
 #include <string>
 
-#include "RenderTestSupport.h"
 #include "engine/core/Resources.h"
 #include "engine/render/DrawGeometry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureResources.h"
 #include "support/LogCapture.h"
+#include "support/RenderFixture.h"
 #include "support/TempDir.h"
 
 namespace zr::test {

@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "engine/platform/Settings.h"
-#include "engine/platform/test_http_server.h"
 #include "engine/services/LocalRemoteSettings.h"
 #include "engine/services/RemoteSettings.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace zr::services {

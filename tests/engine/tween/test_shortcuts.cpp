@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "TweenFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Random.h"
+#include "support/TweenFixture.h"
 
 namespace zr {
 namespace {

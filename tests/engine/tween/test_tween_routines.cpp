@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TweenFixture.h"
 #include "engine/core/Time.h"
+#include "support/TweenFixture.h"
 
 namespace zr {
 namespace {

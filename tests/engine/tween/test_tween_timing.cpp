@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "TweenFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "support/TweenFixture.h"
 
 namespace zr {
 namespace {
@@ -95,6 +95,25 @@ TEST_F(TweenTest, UnscaledTweensPlayWhileTheGameIsPaused) {
   EXPECT_EQ(other->transform().localPosition().x, 0.f);
   EXPECT_TRUE(called);
   EXPECT_EQ(Tweens::TotalPlaying(), 1);
+}
+
+TEST_F(TweenTest, TimeScaleZeroHoldsScaledTweensAndSequences) {
+  SceneObject* other = SceneObject::Create("other");
+  int completed = 0;
+  DOLocalMoveX(*t, 1.f, 0.5f);
+  Tweens::Sequence().Append(DOLocalMoveY(*t, 1.f, 0.5f)).OnComplete([&] { ++completed; });
+  Tweens::Sequence().Append(DOLocalMoveY(other->transform(), 1.f, 0.5f)).SetUpdate(true);
+  Frames(10);
+  Time::SetTimeScale(0.f);
+  const Vector3 held = t->localPosition();
+  Frames(100);
+  EXPECT_EQ(t->localPosition(), held);
+  EXPECT_EQ(other->transform().localPosition().y, 1.f);
+  EXPECT_EQ(completed, 0);
+  Time::SetTimeScale(1.f);
+  Frames(20);
+  EXPECT_EQ(t->localPosition(), Vector3(1.f, 1.f, 0.f));
+  EXPECT_EQ(completed, 1);
 }
 
 TEST_F(TweenTest, EndlessYoyoGoesBackAndForthAndNeverCompletes) {
@@ -301,6 +320,37 @@ TEST_F(TweenTest, DOKillStopsEveryTweenOfItsTarget) {
   EXPECT_EQ(t->localPosition().x, -1.f);
 }
 
+// DOKill from a component's Update, then a new tween of the same target in the
+// same frame: the old one never moves again, the new one starts next frame.
+class Rekicker : public Component {
+ public:
+  Transform* target = nullptr;
+  int atFrame = 0;
+
+ protected:
+  void Update() override {
+    if (Time::frameCount() != atFrame) return;
+    DOKill(*target);
+    DOLocalMoveX(*target, -1.f, 0.25f).SetEase(Ease::Linear);
+  }
+};
+
+TEST_F(TweenTest, DOKillDuringUpdateThenANewTweenOfTheSameTarget) {
+  auto* kicker = SceneObject::Create("kicker")->AddComponent<Rekicker>();
+  kicker->target = t;
+  kicker->atFrame = 10;
+  DOLocalMoveX(*t, 10.f, 1.f).SetLoops(-1);
+  Frames(10);
+  const float x = t->localPosition().x;
+  EXPECT_GT(x, 0.f);
+  Frames(1);
+  EXPECT_NEAR(t->localPosition().x, x + (-1.f - x) / 15.f, 1e-4f);
+  Frames(14);
+  EXPECT_EQ(t->localPosition().x, -1.f);
+  Frames(30);
+  EXPECT_EQ(t->localPosition().x, -1.f);
+}
+
 TEST_F(TweenTest, TweensStayWithTheirEngine) {
   auto h = DOLocalMoveX(*t, 10.f, 1.f).OnKill([] { FAIL() << "no callbacks at shutdown"; });
   Frames(5);
@@ -320,6 +370,39 @@ TEST_F(TweenTest, TweensStayWithTheirEngine) {
   EXPECT_EQ(Tweens::TotalPlaying(), 1);
   Frames(30);
   EXPECT_EQ(fresh->transform().localPosition().x, 1.f);
+}
+
+// Handles kept past their engine, callbacks that hold handles to their own
+// tweens: nothing outlives the engine but the empty shell the handle holds.
+TEST_F(TweenTest, TweensAndSequencesDoNotOutliveTheirEngine) {
+  std::vector<std::weak_ptr<Tween>> made;
+  std::vector<TweenHandle> kept;
+  for (int round = 0; round < 20; ++round) {
+    {
+      SceneObject* o = SceneObject::Create("o");
+      TweenHandle self = DOLocalMoveX(o->transform(), 1.f, 1.f).SetLoops(-1, LoopType::Yoyo);
+      self.OnUpdate([self] { (void)self.IsActive(); });  // a cycle through the callback
+      TweenHandle nested = DOScale(o->transform(), 2.f, 0.5f);
+      SequenceHandle seq = Tweens::Sequence().Append(nested).AppendInterval(1.f).SetLoops(-1);
+      nested.OnComplete([seq] { (void)seq.IsActive(); });
+      TweenHandle done = DOLocalMoveY(o->transform(), 1.f, 0.f);
+      done.OnKill([done] { (void)done.IsActive(); });
+      for (std::shared_ptr<Tween> tw : {self.tween(), nested.tween(), seq.tween(), done.tween()})
+        made.push_back(tw);
+      if (round % 2) kept.push_back(seq);
+    }
+    Frames(3);
+    EXPECT_TRUE(made[made.size() - 4].lock());  // running
+    EXPECT_TRUE(made.back().expired());         // completed: gone at once
+    engine = std::make_unique<Engine>();
+    engine->SetFixedFrameTime(1.f / 60.f);
+    engine->scenes().CreateScene("Next");
+  }
+  int alive = 0;
+  for (auto& w : made) alive += !w.expired();
+  EXPECT_EQ(alive, static_cast<int>(kept.size()));
+  for (auto& h : kept) EXPECT_FALSE(h.IsActive());
+  EXPECT_EQ(Tweens::TotalPlaying(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Instantiate.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "support/UiFixture.h"
 
 namespace zr::test {
 namespace {

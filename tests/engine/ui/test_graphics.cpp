@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "UiTestSupport.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiSystem.h"
+#include "support/UiFixture.h"
 
 namespace zr::test {
 namespace {

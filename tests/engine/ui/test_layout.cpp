@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "UiTestSupport.h"
 #include "engine/ui/Layout.h"
+#include "support/UiFixture.h"
 
 namespace zr::test {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
 #include "engine/ui/ScrollSnap.h"
 #include "engine/ui/Selectables.h"
+#include "support/UiFixture.h"
 
 namespace zr::test {
 namespace {

@@ -4,11 +4,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "UiTestSupport.h"
+#include "engine/EngineComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Template.h"
-#include "engine/EngineComponents.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Font.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/UiFixture.h"
 
 namespace zr::test {
 namespace {

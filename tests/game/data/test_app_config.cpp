@@ -3,13 +3,13 @@
 #include <fstream>
 #include <string>
 
-#include "DataTestSupport.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
 #include "game/data/AppConfigReader.h"
 #include "support/LogCapture.h"
+#include "support/StoreFixture.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/test_http_server.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/RequestConfigDataManager.h"
 #include "game/data/RequestDataManager.h"
 #include "game/data/RequestStageDataManager.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 namespace App::Core::Manager {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "DataTestSupport.h"
 #include "engine/core/Enum.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/SkinData.h"
@@ -16,6 +15,7 @@
 #include "game/data/UserDataHelper.h"
 #include "game/ingame/const/GameKinds.h"
 #include "support/LogCapture.h"
+#include "support/StoreFixture.h"
 
 namespace {
 

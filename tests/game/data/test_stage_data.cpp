@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
+#include "game/data/StageData.h"
 #include "game/data/StageListValidation.h"
-#include "game/ingame/const/StageData.h"
 #include "support/LogCapture.h"
 
 namespace App::Game::Const {

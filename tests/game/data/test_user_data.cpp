@@ -7,13 +7,13 @@
 #include <string>
 #include <variant>
 
-#include "DataTestSupport.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/data/DateTimeExtensions.h"
 #include "game/data/PlayerPrefKeys.h"
 #include "game/data/UserDataHelper.h"
 #include "support/LogCapture.h"
+#include "support/StoreFixture.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ class UserDataTest : public ziprail::test::StoreTest {
   // What another process would find in the file: only saved values.
   std::optional<std::string> Saved(const std::string& key, bool asFloat = false) {
     zr::PrefsStore other;
-    other.Open((dir.path() / "prefs.sqlite3").string());
+    other.Open(store.path());
     if (!other.HasKey(key)) return std::nullopt;
     if (asFloat) return std::to_string(other.GetFloat(key));
     const std::string text = other.GetString(key, "\x01");

@@ -9,7 +9,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/rx/Scheduler.h"
 #include "engine/rx/Subject.h"
 #include "game/data/ConfigManager.h"
@@ -26,10 +25,13 @@
 #include "game/ingame/view/DebugFingerView.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "game/ingame/view/UIOutGameView.h"
-#include "game/util/SoundManager.h"
-#include "game/util/VibeHelper.h"
+#include "engine/audio/Audio.h"
+#include "game/util/feedback/SoundManager.h"
+#include "game/util/feedback/VibeHelper.h"
 #include "support/EngineFixture.h"
-#include "support/TempDir.h"
+#include "support/TempStore.h"
+#include "support/RecordingHaptics.h"
+#include "support/SoundManagerFixture.h"
 
 namespace {
 
@@ -153,7 +155,7 @@ class ControllerTest : public zr::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    zr::PlayerPrefs::UseStoreForTests((dir.path() / "prefs.sqlite3").string());
+    store.Open();
     ConfigManager::I().ResetForTests();
     App::Core::Service::GameServiceLocator::ResetForTests();
     scheduler = std::make_unique<zr::ScopedScheduler>(clock);
@@ -167,12 +169,15 @@ class ControllerTest : public zr::test::EngineTest {
     camera = zr::SceneObject::CreateIn(*scene, "CameraRig")->AddComponent<App::Game::View::StageCameraView>();
     overlay = zr::SceneObject::CreateIn(*scene, "Overlay")->AddComponent<App::Game::View::UIOutGameView>();
     finger = zr::SceneObject::CreateIn(*scene, "Finger")->AddComponent<App::Game::View::DebugFingerView>();
+    zr::Audio::ResetForTests();
+    zr::test::MakeSoundManager()->Setup(true);
+    MardleLib::Helper::VibeHelper::I().Setup(true);
   }
 
   void TearDown() override {
     controller.reset();
     scheduler.reset();
-    zr::PlayerPrefs::Close();
+    store.Close();
     ConfigManager::I().ResetForTests();
     App::Core::Service::GameServiceLocator::ResetForTests();
     zr::Application::ResetForTests();
@@ -211,7 +216,14 @@ class ControllerTest : public zr::test::EngineTest {
 
   kInGameStatus status() const { return controller->status(); }
 
-  zr::test::TempDir dir;
+  size_t ClearSounds() const {
+    size_t n = 0;
+    for (const auto& play : zr::Audio::plays()) n += play.clip == "Clear";
+    return n;
+  }
+
+  zr::test::TempStore store;
+  zr::test::ScopedRecordingHaptics haptics;
   zr::ManualScheduler clock;
   std::unique_ptr<zr::ScopedScheduler> scheduler;
   App::Game::Dispatcher::PlayerDispatcher* players = nullptr;
@@ -385,17 +397,21 @@ TEST_F(ControllerTest, ClearCountsOnlyWhilePlayingOrRiding) {
   const Case cases[] = {{"playing", 0, true}, {"riding", 1, true}, {"rewinding", 2, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    Frames(11);  // past the effect player's window, so each case's clear is heard
     Make();
     controller->TouchStart(kTouchOnInterface);
     controller->PlayStart();
     if (c.ridesThenRewind >= 1) Ride();
     if (c.ridesThenRewind >= 2) controller->TouchStart(kTouch);
-    const int sounds = MardleLib::SoundManager::playedCount();
-    const int vibes = MardleLib::Helper::VibeHelper::I().successCount();
+    const size_t sounds = ClearSounds();
+    const size_t vibes = haptics.played().size();
     stage->clear.OnNext();
     EXPECT_EQ(stage->Count("Clear"), c.clears ? 1 : 0);
-    EXPECT_EQ(MardleLib::SoundManager::playedCount() - sounds, c.clears ? 1 : 0);
-    EXPECT_EQ(MardleLib::Helper::VibeHelper::I().successCount() - vibes, c.clears ? 1 : 0);
+    EXPECT_EQ(ClearSounds() - sounds, c.clears ? 1u : 0u);
+    ASSERT_EQ(haptics.played().size() - vibes, c.clears ? 1u : 0u);
+    if (c.clears) {
+      EXPECT_EQ(haptics.played().back(), zr::services::HapticFeedback::Success);
+    }
     if (!c.clears) {
       EXPECT_EQ(status(), kInGameStatus::Rewind);
       continue;

@@ -3,7 +3,6 @@
 // the screen points of world positions.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +28,9 @@
 #include "game/util/GenerateMeshFromReferencePointsService.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/RepoResources.h"
 
 namespace {
-
-std::string RepoResources() {
-  return (std::filesystem::path(__FILE__).parent_path() / "../../../resources").lexically_normal().string();
-}
 
 using App::Game::Model::DrawLineModel;
 using App::Game::Model::DrawPointHolder;
@@ -340,7 +336,7 @@ TEST(DrawPointHolderTest, RefusesOnlyPointsTooCloseToTheLast) {
 
 TEST_F(DrawLineTest, TheDispatcherSpawnsALineUnderItsContainer) {
   const std::string savedRoot = zr::Resources::Root();
-  zr::Resources::SetRoot(RepoResources());
+  zr::Resources::SetRoot(zr::test::RepoResources());
   auto& registry = zr::ComponentRegistry::Instance();
   zr::RegisterEngineComponents(registry);
   ziprail::RegisterGameComponents(registry);

@@ -7,7 +7,7 @@
 
 #include "engine/platform/Application.h"
 #include "game/data/PlayingDataManager.h"
-#include "game/ingame/const/StageData.h"
+#include "game/data/StageData.h"
 
 namespace {
 

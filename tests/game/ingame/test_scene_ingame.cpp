@@ -2,7 +2,6 @@
 // a stage and plays; a drawn line starts the ride, a touch rewinds it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/EngineComponents.h"
@@ -15,7 +14,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -27,23 +25,20 @@
 #include "game/ingame/dispatcher/DrawLineDispatcher.h"
 #include "game/ingame/presenter/DrawLinePresenter.h"
 #include "game/ingame/view/IDrawLineView.h"
-#include "support/TempDir.h"
+#include "support/RepoResources.h"
+#include "support/TempStore.h"
 
 namespace {
 
 using App::Core::Const::Define::kInGameStatus;
 using App::Game::TimeScope::InGameLifetimeScope;
 
-std::string RepoResources() {
-  return (std::filesystem::path(__FILE__).parent_path() / "../../../resources").lexically_normal().string();
-}
-
 class InGameSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedRoot = zr::Resources::Root();
-    zr::Resources::SetRoot(RepoResources());
-    zr::PlayerPrefs::UseStoreForTests((dir.path() / "prefs.sqlite3").string());
+    zr::Resources::SetRoot(zr::test::RepoResources());
+    store.Open();
     App::Core::Manager::ConfigManager::I().ResetForTests();
     App::Core::Service::GameServiceLocator::ResetForTests();
     zr::Input::Reset();
@@ -59,7 +54,7 @@ class InGameSceneTest : public ::testing::Test {
   void TearDown() override {
     engine.reset();
     zr::Input::Reset();
-    zr::PlayerPrefs::Close();
+    store.Close();
     App::Core::Manager::ConfigManager::I().ResetForTests();
     App::Core::Service::GameServiceLocator::ResetForTests();
     zr::Resources::SetRoot(savedRoot);
@@ -86,7 +81,7 @@ class InGameSceneTest : public ::testing::Test {
     return zr::Vector2(p.x, p.y);
   }
 
-  zr::test::TempDir dir;
+  zr::test::TempStore store;
   std::string savedRoot;
   std::unique_ptr<zr::Engine> engine;
 };

@@ -16,7 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectables.h"
-#include "game/util/UserInput.h"
+#include "game/ingame/view/UserInput.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/util/AuthoringComponents.h"
 #include "game/util/RegisterUtilComponents.h"
+#include "game/util/feedback/RegisterFeedbackComponents.h"
 
 namespace {
 
@@ -14,8 +15,11 @@ namespace {
 TEST(AuthoringComponents, RegisterUnderTheNamesTheContentUses) {
   zr::ComponentRegistry registry;
   MardleLib::RegisterUtilComponents(registry);
+  MardleLib::RegisterFeedbackComponents(registry);
   EXPECT_EQ(registry.Names(),
-            (std::vector<std::string>{"BoneTrasformCopy", "MaterialCopy", "ReplaceObjectWithPrefab"}));
+            (std::vector<std::string>{"BoneTrasformCopy", "BtnSoundView", "BtnToggleView", "BtnVibeView",
+                                      "HapTicWithDuration", "HapTicWithInterval", "MaterialCopy",
+                                      "ReplaceObjectWithPrefab", "SEPlayer", "SoundManager"}));
   auto made = registry.Create("BoneTrasformCopy");
   EXPECT_NE(dynamic_cast<MardleLib::EditorUtils::BoneTrasformCopy*>(made.get()), nullptr);
 }

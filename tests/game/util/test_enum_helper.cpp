@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace mardle_test {
 
 ZR_ENUM(kGapped, int, Zero = 0, One = 1, Two = 2, Five = 5)
 ZR_ENUM(kFromMinus, int, Minus = -1, Zero, One)
+ZR_ENUM(kNegative, int, Low = -3, Lower = -2, Zero = 0, Far = 7)
+ZR_ENUM(kSmall, unsigned char, A = 250, B, C, D, E, F)
 
 }  // namespace mardle_test
 
@@ -17,6 +20,8 @@ namespace {
 
 using mardle_test::kFromMinus;
 using mardle_test::kGapped;
+using mardle_test::kNegative;
+using mardle_test::kSmall;
 using MardleLib::Helper::EnumHelper;
 
 TEST(EnumHelper, CastExistAndLength) {
@@ -47,6 +52,22 @@ TEST(EnumHelper, RandomDrawsEveryDefinedMemberAndNothingElse) {
     EXPECT_TRUE(EnumHelper::Exist<kGapped>(static_cast<int>(value)));
     EXPECT_GT(count, 300) << static_cast<int>(value);  // about 500 each
   }
+}
+
+TEST(EnumHelperEdges, NegativeGappedAndNarrowEnums) {
+  EXPECT_EQ(EnumHelper::GetList<kNegative>(-3), (std::vector<kNegative>{kNegative::Low, kNegative::Lower}));
+  EXPECT_TRUE(EnumHelper::GetList<kNegative>(-1).empty());
+  EXPECT_EQ(EnumHelper::GetList<kNegative>(), (std::vector<kNegative>{kNegative::Zero}));
+  // The last members of a narrow enum: the walk ends at 255, it does not wrap.
+  EXPECT_EQ(EnumHelper::GetList<kSmall>(250).size(), 6u);
+  EXPECT_TRUE(EnumHelper::GetList<kSmall>(256).empty());
+  EXPECT_TRUE(EnumHelper::GetList<kSmall>(std::numeric_limits<int>::max()).empty());
+
+  std::map<int, int> seen;
+  for (int i = 0; i < 800; ++i) ++seen[static_cast<int>(EnumHelper::Random<kNegative>())];
+  EXPECT_EQ(seen.size(), 4u);
+  for (auto [value, count] : seen) EXPECT_TRUE(EnumHelper::Exist<kNegative>(value)) << value;
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(EnumHelper::Random<kNegative>(1), kNegative::Far);
 }
 
 }  // namespace

@@ -59,6 +59,15 @@ TEST(ListExtensions, RandomOneDrawsEveryIndex) {
   for (int count : seen) EXPECT_GT(count, 100);
 }
 
+TEST(ListExtensionsEdges, RandomOneTakesExactlyOneDrawFromTheSharedStream) {
+  zr::Random::InitState(99);
+  zr::RandomSource replay;
+  replay.SetState(zr::Random::state());
+  const std::vector<int> list{4, 5, 6, 7, 8};
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(RandomOne(list), list[replay.Range(0, 5)]);
+  EXPECT_EQ(zr::Random::state(), replay.state());
+}
+
 TEST(ListExtensions, ShuffleOfOneElementLeavesItUnchanged) {
   std::vector<int> one{42};
   Shuffle(one);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,42 @@ TEST_F(CallAfterTest, DisablingTheComponentAloneDoesNotStopIt) {
   host->SetEnabled(false);
   engine->RunSeconds(1.f);
   EXPECT_EQ(calls, 1);
+}
+
+class CallAfterEdges : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    host = SceneObject::Create("Host")->AddComponent<Host>();
+  }
+  Host* host = nullptr;
+};
+
+// No delay (or a broken one) still waits for the next frame and runs once.
+TEST_F(CallAfterEdges, ZeroNegativeAndNotANumberDelaysRunOnTheNextFrame) {
+  for (float delay : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(delay);
+    int calls = 0;
+    MardleLib::Extensions::CallAfter(*host, delay, [&] { ++calls; });
+    EXPECT_EQ(calls, 0);
+    Frames(1);
+    EXPECT_EQ(calls, 1);
+    Frames(5);
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST_F(CallAfterEdges, AnActionThatDestroysItsOwnerOrStartsAnother) {
+  int calls = 0;
+  MardleLib::Extensions::CallAfter(*host, 0.1f, [&] {
+    ++calls;
+    MardleLib::Extensions::CallAfter(*host, 0.1f, [&] {
+      ++calls;
+      Destroy(host);
+    });
+  });
+  engine->RunSeconds(1.f);
+  EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

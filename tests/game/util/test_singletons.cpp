@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/platform/Log.h"
+#include "engine/log/Log.h"
 #include "game/util/Singleton.h"
 #include "game/util/SingletonComponent.h"
 #include "support/EngineFixture.h"
@@ -112,6 +113,67 @@ TEST_F(SingletonComponentTest, ADestroyedInstanceIsReplacedByTheNextOneFound) {
   auto* next = SceneObject::Create("Next")->AddComponent<TestManager>();
   EXPECT_EQ(TestManager::I(), next);
   EXPECT_TRUE(errors().empty());
+}
+
+class Keeper : public MardleLib::SingletonComponent<Keeper> {
+  ZR_COMPONENT(Keeper)
+  int awakened = 0;
+
+ protected:
+  void OnAwake() override { ++awakened; }
+};
+
+class SingletonEdges : public test::EngineTest {
+ protected:
+  void SetUp() override { EngineTest::SetUp(); }
+  void NewEngine() {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    engine->SetFixedFrameTime(1.f / 60.f);
+    scene = &engine->scenes().CreateScene("Fresh");
+  }
+  std::vector<std::string> errors() const { return log.Messages(LogLevel::Error); }
+  test::LogCapture log{true};
+};
+
+// A new engine (each test makes one) starts without the old engine's instance.
+TEST_F(SingletonEdges, ANewEngineFindsItsOwnInstance) {
+  auto* first = SceneObject::Create("First")->AddComponent<Keeper>();
+  EXPECT_EQ(Keeper::I(), first);
+  NewEngine();
+  EXPECT_EQ(Keeper::I(), nullptr);
+  auto* second = SceneObject::Create("Second")->AddComponent<Keeper>();
+  EXPECT_EQ(Keeper::I(), second);
+  EXPECT_EQ(second->awakened, 1);
+  EXPECT_TRUE(errors().empty());
+  // Replaced the way tests do it: the new engine is made before the old one goes.
+  engine = std::make_unique<Engine>();
+  engine->scenes().CreateScene("Third");
+  EXPECT_EQ(Keeper::I(), nullptr);
+  auto* third = SceneObject::Create("Third")->AddComponent<Keeper>();
+  EXPECT_EQ(Keeper::I(), third);
+  EXPECT_TRUE(errors().empty());
+}
+
+// A scene that brings its own copy: the kept one stays, the newcomer goes.
+TEST_F(SingletonEdges, ALoadedSceneWithAnotherCopyLosesIt) {
+  engine->scenes().RegisterScene("WithCopy",
+                                 [](Scene&) { SceneObject::Create("Copy")->AddComponent<Keeper>(); });
+  auto* kept = SceneObject::Create("Kept")->AddComponent<Keeper>();
+  Ref<Keeper> keptRef(kept);
+  for (int load = 0; load < 3; ++load) {
+    engine->scenes().LoadScene("WithCopy");
+    Frames(2);
+  }
+  ASSERT_TRUE(keptRef);
+  EXPECT_EQ(Keeper::I(), kept);
+  EXPECT_EQ(kept->awakened, 1);
+  EXPECT_EQ(errors().size(), 3u);
+  for (Scene* s : engine->scenes().AllLoadedScenes())
+    for (SceneObject* root : s->GetRootGameObjects())
+      if (root->name() == "Copy") {
+        EXPECT_EQ(root->GetComponent<Keeper>(), nullptr);
+      }
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "game/util/feedback/HapticManager.h"
+
+#include "engine/services/Haptics.h"
+
+namespace HapticPlugin {
+namespace {
+
+using zr::services::HapticFeedback;
+
+void Ask(HapticFeedback feedback) {
+  if (HapticManager::isVibrateOn) zr::services::Haptics().Play(feedback);
+}
+
+}  // namespace
+
+void HapticManager::Notification(NotificationFeedback feedback) {
+  switch (feedback) {
+    case NotificationFeedback::Success:
+      return Ask(HapticFeedback::Success);
+    case NotificationFeedback::Warning:
+      return Ask(HapticFeedback::Warning);
+    case NotificationFeedback::Error:
+      return Ask(HapticFeedback::Error);
+  }
+}
+
+void HapticManager::Impact(ImpactFeedback feedback) {
+  switch (feedback) {
+    case ImpactFeedback::Light:
+      return Ask(HapticFeedback::Light);
+    case ImpactFeedback::Midium:
+      return Ask(HapticFeedback::Medium);
+    case ImpactFeedback::Heavy:
+      return Ask(HapticFeedback::Heavy);
+  }
+}
+
+void HapticManager::Selection() { Ask(HapticFeedback::Selection); }
+void HapticManager::TapButton() { Ask(HapticFeedback::TapButton); }
+
+}  // namespace HapticPlugin

@@ -5,6 +5,8 @@
 // templates and resource paths can name the game's own content.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -28,7 +30,10 @@ namespace {
 zr::Engine& FuzzEngine() {
   static zr::Engine* engine = [] {
     zr::Log::SetSink([](zr::LogLevel, std::string_view) {});
-    if (!zr::Resources::UseDefaultRoot("")) __builtin_trap();  // a build without resources/ measures nothing
+    if (!zr::Resources::UseDefaultRoot("")) {  // without the game's content most inputs are refused early
+      std::fprintf(stderr, "fuzz_template: no resources/ folder found (set ZIPRAIL_RESOURCES)\n");
+      std::exit(1);
+    }
     auto* e = new zr::Engine();
     e->SetFixedFrameTime(1.f / 60.f);
     zr::InstallInput(*e);

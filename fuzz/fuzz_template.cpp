@@ -1,8 +1,9 @@
 // Any text given to the template parser is refused or loads; a loaded
-// template or scene builds and destroys cleanly. The engine's and the game's
-// component types are registered as in the app, and resources/ is the root,
-// so fuzzed components reach the field loader and the applier, and nested
-// templates and resource paths can name the game's own content.
+// template or scene builds, runs two frames and destroys cleanly. The
+// engine's and the game's component types are registered as in the app, and
+// resources/ is the root, so fuzzed components reach the field loader, the
+// applier and their own Start and Update, and nested templates and resource
+// paths can name the game's own content.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -59,9 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (t->isScene()) {
     zr::Scene& scene = engine.scenes().CreateScene("FuzzScene");
     zr::BuildScene(*t, scene);
+    engine.RunFrames(2);
     engine.scenes().UnloadSceneAsync(&scene);
     engine.scenes().ProcessPending();  // the unload, now rather than at the end of a frame
   } else if (zr::SceneObject* copy = zr::Instantiate(*t)) {
+    engine.RunFrames(2);
     zr::DestroyImmediate(copy);
   }
   return 0;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <sstream>
 #include <thread>
 
+#include "app/ReportError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -20,7 +21,7 @@ namespace ziprail {
 namespace {
 
 int Failure(const std::string& message) {
-  std::cerr << "ziprail: " << message << "\n";
+  ReportError(message);
   return 1;
 }
 
@@ -62,7 +63,15 @@ int RunLoop(LoopContext& c) {
     last = now;
     c.engine.Frame(first ? 1.f / 60.f : realDelta);
     if (first && !startLoaded) {
-      std::cerr << "ziprail: there is no scene named '" << c.startScene << "'\n";
+      // A file that is there but refused is not a missing scene: the loader
+      // has just logged what is wrong with it and where.
+      if (c.engine.scenes().HasScene(c.startScene))
+        ReportError(
+            "the scene '" + c.startScene + "' (" +
+            zr::Resources::DisplayName(std::string(zr::Resources::kScenesFolder) + "/" + c.startScene) +
+            ") is broken, see the error above; the game can't start on it");
+      else
+        ReportError("there is no scene named '" + c.startScene + "'");
       return 2;
     }
     if (c.scriptError && !c.scriptError->empty()) return Failure(*c.scriptError);

@@ -23,8 +23,9 @@ struct LoopContext {
   std::string startScene;
 };
 
-// Runs the start scene to the end. Returns the exit status (0, or 1 with a
-// message on stderr).
+// Runs the start scene to the end. Returns the exit status: 0; 2 with a
+// message when the start scene is missing or broken; 1 with a message for a
+// failure during the run.
 int RunLoop(LoopContext& context);
 
 }  // namespace ziprail

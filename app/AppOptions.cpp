@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/GameTimeLimit.h"
+
 namespace ziprail {
 namespace {
 
@@ -14,10 +16,10 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
-// Plain decimal only (no spaces, hex, "inf" or out-of-range values): a
-// limit the user did not mean could run a headless game forever.
+// Plain decimal only (no spaces, hex, "inf" or out-of-range values), at
+// most a day: a limit the user did not mean could run a headless game forever.
 bool ParseSeconds(const std::string& text, double& out) {
-  return ParseNumber(text, out) && std::isfinite(out) && out >= 0;
+  return ParseNumber(text, out) && std::isfinite(out) && out >= 0 && out <= kMaxGameSeconds;
 }
 
 }  // namespace
@@ -48,7 +50,8 @@ The window runs in real time, the mouse acting as the finger; --offscreen,
 --headless, --frames, --seconds and --script run fixed 1/60 s frames. With
 --script or --screenshot and no --frames/--seconds the run ends half a second
 after the last event or shot; with no window and nothing of these, after 300
-frames.
+frames. Every time given (--seconds, a script's "t", a screenshot's T) is at
+most 86400 seconds, a day of game time, and --frames at most 5184000.
 
 Script: a JSON list of events; "t" is game seconds; x, y are pixels of the
 native screen (--size) from the TOP left, converted to the game's y-up pixels:
@@ -119,11 +122,15 @@ AppOptions ParseCommandLine(const std::vector<std::string>& args) {
       o.seed = seed;
     } else if (a == "--frames") {
       long long n = 0;
-      if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a whole number of frames");
+      if (!value(v) || !ParseNumber(v, n) || n < 0 || n > kMaxFrames)
+        return fail("--frames needs a whole number of frames, at most " + std::to_string(kMaxFrames) +
+                    " (a day at 60 frames a second)");
       o.frames = n;
     } else if (a == "--seconds") {
       double s = 0;
-      if (!value(v) || !ParseSeconds(v, s)) return fail("--seconds needs a number of seconds");
+      if (!value(v) || !ParseSeconds(v, s))
+        return fail("--seconds needs a number of seconds from 0 to " +
+                    std::to_string(static_cast<long>(kMaxGameSeconds)) + " (a day)");
       o.seconds = s;
     } else if (a == "--settings") {
       if (!value(o.settingsFile)) return fail("--settings needs a JSON file");

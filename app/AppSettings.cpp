@@ -9,7 +9,10 @@ void DefineAppSettings() {
   // means no server: the game plays from its cache and built-in data.
   zr::Settings::Define("data_server_url", "");
   // Attribution (Tenjin) API key; a secret, masked in every log line and dump.
-  zr::Settings::Define("tenjin_api_key", "K7QMXN4PRH2WEV9BTLJF3SDZ8YGCUA6N", /*secret=*/true);
+  // No key is built in (anything in the binary can be read out of it): it
+  // comes from a settings file or ZIPRAIL_TENJIN_API_KEY, and without one
+  // attribution is off.
+  zr::Settings::Define("tenjin_api_key", "", /*secret=*/true);
   // Where the per-user remote settings (config_name) come from: an http(s)
   // URL or a file of one JSON object; empty means none (ready at once).
   zr::Settings::Define("remote_settings", "");

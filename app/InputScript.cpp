@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/GameTimeLimit.h"
 #include "engine/platform/Screen.h"
 #include "engine/log/Trace.h"
 
@@ -77,8 +78,10 @@ bool ReadEntry(const json& e, int index, std::vector<ScriptEvent>& out, std::str
     if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown))
       return why = "has an unknown key \"" + key + "\"", false;
   double t = 0;
-  if (!e.contains("t") || !Number(e["t"], t) || t < 0)
-    return why = "needs \"t\": a time of zero or more seconds", false;
+  if (!e.contains("t") || !Number(e["t"], t) || t < 0 || t > kMaxGameSeconds)
+    return why = "needs \"t\": a time from 0 to " + std::to_string(static_cast<long>(kMaxGameSeconds)) +
+                 " seconds (a day)",
+           false;
   const int kinds = int(e.contains("touch")) + int(e.contains("drag")) + int(e.contains("press"));
   if (kinds != 1) return why = "needs exactly one of \"touch\", \"drag\" or \"press\"", false;
 

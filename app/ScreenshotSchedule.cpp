@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/GameTimeLimit.h"
+
 namespace ziprail {
 
 bool ParseScreenshotFlag(std::string_view text, ScreenshotRequest& out, std::string& error) {
@@ -16,8 +18,10 @@ bool ParseScreenshotFlag(std::string_view text, ScreenshotRequest& out, std::str
   const std::string time(text.substr(0, colon));
   char* end = nullptr;
   const double t = time.empty() ? NAN : std::strtod(time.c_str(), &end);
-  if (time.empty() || end != time.c_str() + time.size() || !std::isfinite(t) || t < 0) {
-    error = shown + "needs a time of zero or more seconds before the colon, e.g. 2.5:shot.png";
+  if (time.empty() || end != time.c_str() + time.size() || !std::isfinite(t) || t < 0 ||
+      t > kMaxGameSeconds) {
+    error = shown + "needs a time from 0 to " + std::to_string(static_cast<long>(kMaxGameSeconds)) +
+            " seconds (a day) before the colon, e.g. 2.5:shot.png";
     return false;
   }
   if (colon + 1 >= text.size()) {

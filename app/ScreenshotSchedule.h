@@ -13,7 +13,7 @@ struct ScreenshotRequest {
 };
 
 // "2.5:out/title.png" -> {2.5, "out/title.png"}. False with a message for
-// anything else (no colon, a negative or non-numeric time, no path).
+// anything else (no colon, a negative, non-numeric or beyond-a-day time, no path).
 bool ParseScreenshotFlag(std::string_view text, ScreenshotRequest& out, std::string& error);
 
 // The requests in time order; each is handed out once, in the first frame

@@ -11,6 +11,7 @@
 #include "app/AppSettings.h"
 #include "app/ButtonPress.h"
 #include "app/InputScript.h"
+#include "app/ReportError.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
@@ -24,6 +25,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
+#include "engine/state/StateContext.h"
 #include "engine/log/Trace.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/services/DesktopHaptics.h"
@@ -37,7 +39,7 @@ constexpr const char* kStartScene = "Demo";
 
 // A bad command line or an unreadable file.
 int Fail(const std::string& message) {
-  std::cerr << "ziprail: " << message << "\n";
+  ziprail::ReportError(message);
   return 2;
 }
 
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The run's state: filled from the flags here, then the engine runs on it.
+  zr::ScopedStateContext runState;
   zr::ApplicationOptions app;
   app.dataDir = options.dataDir;
   app.developmentBuild = options.development;
@@ -90,8 +94,9 @@ int main(int argc, char** argv) {
   zr::Log::SetEnabled(options.development);
 
   ziprail::DefineAppSettings();
-  if (!options.settingsFile.empty() && !zr::Settings::LoadFile(options.settingsFile))
-    return Fail("can't read the settings file '" + options.settingsFile + "'");
+  std::string settingsError;
+  if (!options.settingsFile.empty() && !zr::Settings::LoadFile(options.settingsFile, &settingsError))
+    return Fail(settingsError + "; nothing was started");
   zr::Settings::LoadEnvironment();
   for (auto& [key, value] : options.settings)
     if (!zr::Settings::Set(key, value)) return Fail("unknown setting '" + key + "' (see README)");
@@ -103,6 +108,10 @@ int main(int argc, char** argv) {
     script = ziprail::LoadInputScript(options.scriptFile, &error);
     if (!script) return Fail(error);
   }
+
+  // Now rather than on first use: a second instance on the same data folder,
+  // or a damaged store, is said before the game starts.
+  zr::PlayerPrefs::Open();
 
   zr::Random::InitState(options.seed.value_or(ziprail::kDefaultSeed));
   if (!zr::Resources::UseDefaultRoot(argv[0])) return Fail("can't find the game's resources folder");
@@ -120,16 +129,16 @@ int main(int argc, char** argv) {
     const char* what = options.backend == ziprail::Backend::Window      ? "the window"
                        : options.backend == ziprail::Backend::Offscreen ? "off-screen rendering"
                                                                         : "the headless backend";
-    std::cerr << "ziprail: can't start " << what << ": " << backendError
-              << (options.backend == ziprail::Backend::Window ? "\n(try --offscreen or --headless)" : "")
-              << "\n";
+    ziprail::ReportError(
+        std::string("can't start ") + what + ": " + backendError +
+        (options.backend == ziprail::Backend::Window ? "\n(try --offscreen or --headless)" : ""));
     return 1;
   }
 
   zr::Trace::SetEnabled(options.trace);
   int status = 0;
   {
-    zr::Engine engine;
+    zr::Engine engine(runState.context());
     zr::Trace::SetClock([] { return zr::Time::timeAsDouble(); });
 
     // The script's hook goes in before the input hook, so a touch due in a

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
@@ -24,7 +25,7 @@ struct BenchEngine {
   Engine engine;
   BenchEngine() {
     engine.SetFixedFrameTime(1.f / 60.f);
-    engine.clock().fixedDeltaTime = 1.f / 60.f;  // one physics step per frame
+    Time::SetFixedDeltaTime(1.f / 60.f);  // one physics step per frame
     engine.scenes().CreateScene("Bench");
   }
 };

@@ -12,7 +12,6 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderComponents.h"
@@ -34,7 +33,6 @@ struct ExampleScene {
     InstallUi(engine);
     engine.SetFixedFrameTime(1.0f / 60.0f);
     engine.scenes().CreateScene("Bench");
-    Screen::ResetForTests();
     ok = Instantiate("Examples/Render3D") != nullptr && Instantiate("Examples/UiDemo") != nullptr;
     engine.RunFrames(18);
   }

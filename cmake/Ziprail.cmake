@@ -2,6 +2,13 @@
 
 add_library(ziprail_warnings INTERFACE)
 target_compile_options(ziprail_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# The debug and clang presets (the ones the test command builds) turn warnings into errors, so a
+# warning cannot land unnoticed; the other presets keep them warnings (a newer compiler's new
+# warning should not stop a release or a fuzzing run).
+option(ZIPRAIL_WERROR "Treat compiler warnings as errors" OFF)
+if(ZIPRAIL_WERROR)
+  target_compile_options(ziprail_warnings INTERFACE -Werror)
+endif()
 
 # zr_engine_module(NAME DEPS dep...) builds engine/NAME/*.cpp into the static
 # library engine_NAME. Sources are globbed so adding a file never needs a CMake edit.
@@ -32,6 +39,9 @@ function(zr_test_folder dir)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} ziprail_test_support GTest::gtest GTest::gmock ziprail_warnings)
+  # gtest.h alone takes longer to compile than most test files: it is compiled once, with the
+  # test support library, and every test executable reuses that.
+  target_precompile_headers(${target} REUSE_FROM ziprail_test_support)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "ZIPRAIL_RESOURCES=${PROJECT_SOURCE_DIR}/resources"

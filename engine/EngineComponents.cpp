@@ -9,7 +9,7 @@
 namespace zr {
 
 void RegisterEngineComponents([[maybe_unused]] ComponentRegistry& registry) {
-  // Engine modules add their component types here as they arrive.
+  // Every engine module with component types registers them here.
   RegisterPhysicsComponents(registry);
   RegisterAudioComponents(registry);
   RegisterRenderComponents(registry);

@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (t->isScene()) {
     zr::Scene& scene = engine.scenes().CreateScene("FuzzScene");
     zr::BuildScene(*t, scene);
-    engine.RunFrames(2);
+    engine.RunFrames(1);
     engine.scenes().UnloadSceneAsync(&scene);
-    engine.scenes().ProcessPending();  // the unload, now rather than at the end of a frame
+    engine.RunFrames(1);  // unloaded at the end of this second frame
   } else if (zr::SceneObject* copy = zr::Instantiate(*t)) {
     engine.RunFrames(2);
     zr::DestroyImmediate(copy);

@@ -4,11 +4,12 @@
 #include <iostream>
 #include <string>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/CheckResources.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/EngineComponents.h"
 #include "engine/core/Resources.h"
 #include "game/GameComponents.h"
+#include "game/GameResources.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   }
 
   RegisterComponents(zr::ComponentRegistry::Instance());
-  zr::ResourceCheck report = zr::CheckResources(root);
+  zr::ResourceCheck report = zr::CheckResources(root, ziprail::GameDataPaths());
   for (const auto& failure : report.failures) std::cout << failure.ToString() << "\n";
   std::cout << "check_resources: " << report.files << " files, " << report.failures.size() << " failed\n";
   return report.failures.empty() ? 0 : 1;

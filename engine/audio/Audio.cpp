@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 #include "engine/log/Trace.h"
 
 namespace zr {
@@ -27,12 +28,19 @@ struct AudioState {
   double pendingFrames = 0;  // fractions of a frame carried between steps
   const Engine* installedOn = nullptr;
   std::weak_ptr<int> installToken;
+
+  AudioState() = default;
+  AudioState(const AudioState&) = delete;
+  AudioState& operator=(const AudioState&) = delete;
+  // A run that ends with its device open closes it before the mixer goes.
+  ~AudioState() {
+    if (device == 0) return;
+    SDL_CloseAudioDevice(device);  // waits for the callback to return
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 };
 
-AudioState& State() {
-  static AudioState state;
-  return state;
-}
+AudioState& State() { return StateContext::Current().Get<AudioState>(); }
 
 void Callback(void* userdata, Uint8* stream, int length) {
   static_cast<AudioMixer*>(userdata)->Mix(reinterpret_cast<float*>(stream),
@@ -120,14 +128,6 @@ void Audio::Install(Engine& engine) {
   engine.AddHook(FramePhase::EndOfFrame, [token] { Audio::Step(Time::unscaledDeltaTime()); });
   s.installedOn = &engine;
   s.installToken = token;
-}
-
-void Audio::ResetForTests() {
-  CloseDevice();
-  AudioState& s = State();
-  s.plays.clear();
-  s.mixer.SetMasterVolume(1.0f);
-  s.mixer.SetMuted(false);
 }
 
 }  // namespace zr

@@ -8,7 +8,9 @@
 //
 // Until OpenDevice is called the null device is in place. Every play is
 // recorded whatever the device (the record keeps the last 4096), and traced
-// as a "sound" event when the trace is on.
+// as a "sound" event when the trace is on. Device, voices, volume and record
+// belong to the current run (StateContext.h): a new engine starts silent on
+// the null device at full volume, and a device still open closes with its run.
 #include <string>
 #include <vector>
 
@@ -52,9 +54,6 @@ class Audio {
   static void Install(Engine& engine);
   // Moves null-device voices on by `seconds` (the installed step calls it).
   static void Step(double seconds);
-
-  // Null device, no voices, no records, full volume, not muted.
-  static void ResetForTests();
 };
 
 }  // namespace zr

@@ -10,6 +10,7 @@
 #include "engine/audio/SynthRecipe.h"
 #include "engine/core/Resources.h"
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace fs = std::filesystem;
@@ -118,10 +119,8 @@ struct ClipCache {
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
 };
 
-ClipCache& Cache() {
-  static ClipCache cache;
-  return cache;
-}
+// Each run's own, like the resources it reads.
+ClipCache& Cache() { return StateContext::Current().Get<ClipCache>(); }
 
 // The file, if it exists and stays inside the resources root (links included).
 bool InsideRoot(const fs::path& file) {

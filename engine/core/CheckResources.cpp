@@ -17,15 +17,6 @@ namespace fs = std::filesystem;
 namespace zr {
 namespace {
 
-ResourceFileKind Classify(const nlohmann::json& j) {
-  if (!j.is_object()) return ResourceFileKind::Data;
-  if (j.contains("scene")) return ResourceFileKind::Scene;
-  for (const char* key :
-       {"components", "children", "template", "position", "rotation", "scale", "layer", "tag", "active"})
-    if (j.contains(key)) return ResourceFileKind::Template;
-  return ResourceFileKind::Data;
-}
-
 bool ParseText(std::string_view text, nlohmann::json& out, std::string& why) {
   try {
     out = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
@@ -58,13 +49,23 @@ struct RootGuard {
 
 }  // namespace
 
-ResourceFileKind ClassifyResourceFile(std::string_view jsonText) {
-  nlohmann::json j;
-  std::string why;
-  return ParseText(jsonText, j, why) ? Classify(j) : ResourceFileKind::Data;
+ResourceFileKind ClassifyResourcePath(std::string_view relativePath,
+                                      const std::vector<std::string>& dataPaths) {
+  const std::string scenes = std::string(Resources::kScenesFolder) + "/";
+  if (relativePath.starts_with(scenes)) return ResourceFileKind::Scene;
+  for (const std::string& data : dataPaths) {
+    const bool folder = data.ends_with('/');
+    if (folder ? relativePath.starts_with(data) : relativePath == data) return ResourceFileKind::Data;
+  }
+  return ResourceFileKind::Template;
 }
 
-ResourceCheck CheckResources(const std::string& root) {
+const std::vector<std::string>& EngineDataPaths() {
+  static const std::vector<std::string> paths = {"Materials/", "Textures/", "Audio/"};
+  return paths;
+}
+
+ResourceCheck CheckResources(const std::string& root, const std::vector<std::string>& dataPaths) {
   ResourceCheck out;
   std::error_code ec;
   if (!fs::is_directory(root, ec)) {
@@ -74,6 +75,8 @@ ResourceCheck CheckResources(const std::string& root) {
   RootGuard guard{Resources::Root()};
   Resources::SetRoot(root);
 
+  // A state of its own: singletons, settings and the ambient light the
+  // checked content touches are the check's, never the caller's.
   Engine engine;
   engine.SetFixedFrameTime(1.f / 60.f);
   Scene& templates = engine.scenes().CreateScene("check_resources");
@@ -99,7 +102,7 @@ ResourceCheck CheckResources(const std::string& root) {
       fail(TemplateError{display, "", "invalid JSON: " + why, ""});
       continue;
     }
-    const ResourceFileKind kind = Classify(parsed);
+    const ResourceFileKind kind = ClassifyResourcePath(rel, dataPaths);
     if (kind == ResourceFileKind::Data) continue;
 
     TemplateError error;

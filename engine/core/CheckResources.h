@@ -7,16 +7,24 @@
 
 namespace zr {
 
-// How the checker treats a .json file under the resources folder, by its top level:
-//   Scene     an object with "scene"
-//   Template  an object with any of "components", "children", "template",
-//             "position", "rotation", "scale", "layer", "tag", "active"
-//   Data      anything else (the stage list, catalogues, settings assets):
-//             checked as JSON only
+// What the game's loaders make of a .json file under the resources folder,
+// decided from its path as they decide it, never from its content: a file
+// the game would refuse must not pass as something else.
+//   Scene     "Scenes/<name>.json", what SceneManager::LoadScene("<name>") builds
+//   Data      a file named in the data paths ("stage.json"), or one under a
+//             folder named there ("Materials/"): read as text by a loader of
+//             its own, so checked as JSON only
+//   Template  anything else, what Resources::LoadTemplate reads
 enum class ResourceFileKind { Template, Scene, Data };
 
-// The kind of a file's text; Data for text that is not JSON at all.
-ResourceFileKind ClassifyResourceFile(std::string_view jsonText);
+// `relativePath` is '/' separated, from the root, with its ".json". Entries of
+// `dataPaths` ending in '/' are folders; the others are files.
+ResourceFileKind ClassifyResourcePath(std::string_view relativePath,
+                                      const std::vector<std::string>& dataPaths);
+
+// The folders the engine's own loaders read as data: materials, texture
+// recipes and sound recipes.
+const std::vector<std::string>& EngineDataPaths();
 
 struct ResourceCheck {
   int files = 0;                        // .json files looked at
@@ -26,8 +34,10 @@ struct ResourceCheck {
 // Loads every .json file under `root`: templates and scenes are parsed and
 // instantiated once into a headless engine of its own, data files parsed as
 // JSON. Component types must be registered beforehand (the checker tool
-// registers the engine's and the game's). The resources root and cache are
-// as before when it returns.
-ResourceCheck CheckResources(const std::string& root);
+// registers the engine's and the game's), and the game's data paths given
+// (the tool passes the game's). The resources root and cache are as before
+// when it returns.
+ResourceCheck CheckResources(const std::string& root,
+                             const std::vector<std::string>& dataPaths = EngineDataPaths());
 
 }  // namespace zr

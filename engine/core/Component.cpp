@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineInternals.h"
 #include "engine/log/Log.h"
 
 namespace zr {
@@ -11,7 +12,7 @@ Component::~Component() {
   // Normally the destroy steps have unregistered it already; a component added
   // to an object while that object was being destroyed is freed with it.
   if (_registryIndex >= 0)
-    if (Engine* engine = Engine::TryCurrent()) engine->UnregisterComponent(this);
+    if (Engine* engine = Engine::TryCurrent()) detail::EngineInternals::UnregisterComponent(*engine, this);
 }
 
 Transform& Component::transform() const { return _owner->transform(); }
@@ -23,7 +24,7 @@ void Component::SetEnabled(bool enabled) {
   _enabled = enabled;
   if (!_owner || !_owner->activeInHierarchy() || !_awoken) return;
   if (enabled) {
-    Engine::Current().QueueAwake(this);
+    detail::EngineInternals::QueueAwake(Engine::Current(), this);
   } else if (_enableDelivered) {
     _enableDelivered = false;
     OnDisable();
@@ -31,12 +32,14 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
-  return Engine::Current().StartRoutine(this, std::move(routine));
+  return detail::EngineInternals::StartRoutine(Engine::Current(), this, std::move(routine));
 }
 
-void Component::StopCoroutine(const RoutineHandle& handle) { Engine::Current().StopRoutine(handle); }
+void Component::StopCoroutine(const RoutineHandle& handle) {
+  detail::EngineInternals::StopRoutine(Engine::Current(), handle);
+}
 
-void Component::StopAllCoroutines() { Engine::Current().StopRoutinesOf(this); }
+void Component::StopAllCoroutines() { detail::EngineInternals::StopRoutinesOf(Engine::Current(), this); }
 
 void Routine::promise_type::unhandled_exception() {
   // A routine that throws ends there; the game never relies on exceptions.

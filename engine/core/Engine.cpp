@@ -4,11 +4,12 @@
 #include <chrono>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameTimeScheduler.h"
+#include "engine/core/detail/GameTimeScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 #include "engine/rx/Scheduler.h"
 
 namespace zr {
@@ -20,6 +21,11 @@ std::vector<Engine*>& LiveEngines() {
   return engines;
 }
 Engine* g_current = nullptr;
+
+StateContext& Entered(StateContext& state) {
+  state.Enter();
+  return state;
+}
 
 long long NowTicks() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -43,9 +49,16 @@ struct Engine::DelayedDestroy {
   double dueTime;
 };
 
-Engine::Engine()
-    : _scenes(std::make_unique<SceneManager>()),
-      _timerScheduler(std::make_unique<GameTimeScheduler>(*this)),
+Engine::Engine() : Engine(std::make_unique<StateContext>(), nullptr) {}
+
+Engine::Engine(StateContext& state) : Engine(nullptr, &state) {}
+
+// The state is current before anything else of the engine is made.
+Engine::Engine(std::unique_ptr<StateContext> own, StateContext* shared)
+    : _ownState(std::move(own)),
+      _state(&Entered(shared ? *shared : *_ownState)),
+      _scenes(std::make_unique<SceneManager>()),
+      _timerScheduler(std::make_unique<detail::GameTimeScheduler>(*this)),
       _startTicks(NowTicks()) {
   LiveEngines().push_back(this);
   g_current = this;
@@ -57,16 +70,22 @@ Engine::~Engine() {
   // The teardown's callbacks (OnDisable, OnDestroy) act on this engine even
   // when a newer one is current.
   g_current = this;
+  _state->Enter();
   Rx::SetScheduler(_timerScheduler.get());
   _scenes->Clear();
   _routines.clear();
   _destroyQueue.clear();
+  // What the hooks own (tween manager, physics world) goes while this
+  // engine's state is still there.
+  _hooks.clear();
   auto& live = LiveEngines();
   std::erase(live, this);
   g_current = live.empty() ? nullptr : live.back();
   // Stream timers follow the current engine's clock, or none.
   Rx::SetScheduler(g_current ? g_current->_timerScheduler.get() : nullptr);
   _timerScheduler.reset();
+  _state->Leave();  // the teardown's
+  _state->Leave();  // the constructor's; an own state is destroyed after this
 }
 
 Engine& Engine::Current() { return *g_current; }

@@ -12,7 +12,12 @@ class Component;
 class Object;
 class SceneObject;
 class SceneManager;
+class StateContext;
+
+namespace detail {
+struct EngineInternals;
 class GameTimeScheduler;
+}  // namespace detail
 
 // Points in the frame where other engine modules plug in (input, physics,
 // tweens, rendering). Hooks of one phase run in registration order.
@@ -32,9 +37,16 @@ enum class FramePhase {
 //   -> render -> end-of-frame routines -> deferred destroys -> scene loads.
 // One engine is current at a time; static facades (Time, SceneManager access,
 // Destroy) act on it.
+//
+// It also owns the run's state (StateContext.h): settings, log switch and
+// sink, screen, application facts, audio, caches, the game's singletons. A
+// new engine starts with all of them fresh and they end with it.
 class Engine {
  public:
   Engine();
+  // Runs on `state` instead of a fresh one of its own: the app's, filled from
+  // its flags before the engine exists, or a test's. `state` outlives it.
+  explicit Engine(StateContext& state);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -43,6 +55,7 @@ class Engine {
   static Engine* TryCurrent();
 
   SceneManager& scenes() { return *_scenes; }
+  StateContext& state() { return *_state; }
 
   // Runs one frame that took `realDeltaSeconds` of wall time. In fixed-frame
   // mode the argument is ignored and every frame lasts the fixed frame time.
@@ -69,7 +82,8 @@ class Engine {
   // Start of shutdown: true while the engine destroys its scenes.
   bool isShuttingDown() const { return _shuttingDown; }
 
-  // --- used by the core itself ---
+  // The game clock (Time reads it). Only the engine advances it; settings
+  // such as the fixed step and the time scale go through Time.
   struct Clock {
     double time = 0, unscaledTime = 0, fixedTime = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;
@@ -77,23 +91,13 @@ class Engine {
     long long frameCount = 0;
     bool inFixedStep = false;
   };
-  Clock& clock() { return _clock; }
+  const Clock& clock() const { return _clock; }
   double realtimeSinceStartup() const;
 
-  void RegisterComponent(Component* c);
-  void UnregisterComponent(Component* c);
-  RoutineHandle StartRoutine(Component* owner, Routine routine);
-  void StopRoutine(const RoutineHandle& handle);
-  void StopRoutinesOf(Component* owner);
-  // Lifecycle batches: while one is open, Awake/OnEnable of new components
-  // wait; closing the outermost batch delivers them in creation order. Used so
-  // a template copy is complete (fields, references) before any Awake runs.
-  void BeginLifecycleBatch() { ++_batchDepth; }
-  void EndLifecycleBatch();
-  bool inLifecycleBatch() const { return _batchDepth > 0; }
-  void QueueAwake(Component* c);
-
  private:
+  // The registry, lifecycle and routine calls the core's own files make.
+  friend struct detail::EngineInternals;
+
   struct RoutineEntry;
   struct HookEntry {
     int id;
@@ -104,6 +108,15 @@ class Engine {
   };
   struct DelayedDestroy;
 
+  Engine(std::unique_ptr<StateContext> own, StateContext* shared);
+  void RegisterComponent(Component* c);
+  void UnregisterComponent(Component* c);
+  void QueueAwake(Component* c);
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutinesOf(Component* owner);
+  void EndLifecycleBatch();
+
   void RunHooks(FramePhase phase);
   void StartPendingComponents();
   void ForEachActiveComponent(void (*call)(Component&));
@@ -113,9 +126,12 @@ class Engine {
   void ReleaseDestroyed(Component& c);
   void CompactRegistry();
 
+  // First, so the states go last, after everything that may use them.
+  std::unique_ptr<StateContext> _ownState;
+  StateContext* _state;
   Clock _clock;
   std::unique_ptr<SceneManager> _scenes;
-  std::unique_ptr<GameTimeScheduler> _timerScheduler;
+  std::unique_ptr<detail::GameTimeScheduler> _timerScheduler;
   std::vector<Component*> _components;  // creation order; null slots compacted
   bool _registryDirty = false;
   std::vector<Component*> _toAwake;

@@ -127,7 +127,8 @@ bool Writable(const double& v) { return std::isfinite(v); }
 bool FromJson(const Json& j, float& out, std::string& why) {
   double d = 0;
   if (!FromJson(j, d, why)) return false;
-  if (std::fabs(d) > static_cast<double>(FLT_MAX)) return why = j.dump() + " is out of range for a float", false;
+  if (std::fabs(d) > static_cast<double>(FLT_MAX))
+    return why = j.dump() + " is out of range for a float", false;
   out = static_cast<float>(d);
   return true;
 }
@@ -199,7 +200,8 @@ bool FromJson(const Json& j, Quaternion& out, std::string& why) {
     out = std::fabs(lengthSq - 1.f) > 1e-6f ? q.normalized() : q;
     return true;
   }
-  return why = "expected Euler angles [x, y, z] or {\"x\", \"y\", \"z\", \"w\"}, got " + DescribeJson(j), false;
+  return why = "expected Euler angles [x, y, z] or {\"x\", \"y\", \"z\", \"w\"}, got " + DescribeJson(j),
+         false;
 }
 Json ToJson(const Quaternion& q) {
   Json o = Json::object();
@@ -235,7 +237,8 @@ bool FromJson(const Json& j, Color& out, std::string& why) {
 Json ToJson(const Color& c) { return Floats({c.r, c.g, c.b, c.a}); }
 bool Writable(const Color& c) { return Finite({c.r, c.g, c.b, c.a}); }
 
-// ------------------------------------------------------------ resource paths: "Stage/Stage12", "" or null for none
+// ------------------------------------------------------------ resource paths: "Stage/Stage12", "" or null
+// for none
 
 bool FromJson(const Json& j, ResourcePath& out, std::string& why) {
   if (j.is_null()) {

@@ -112,13 +112,13 @@ class FieldVisitor {
   // A field written through its setter: f("mass", _mass, &Rigidbody::SetMass, this).
   // Plain values and enumerations only.
   template <class T, class Owner, class Self, class Result, class Arg>
-    requires std::derived_from<Self, Owner>
+  requires std::derived_from<Self, Owner>
   void operator()(std::string_view name, T& field, Result (Owner::*setter)(Arg), Self* self);
 
   // The same with any setter, for rules that need more than one call:
   // f("low", _low, [this](float v) { SetLimits(v, _high); }).
   template <class T, class Setter>
-    requires std::invocable<Setter&, const T&>
+  requires std::invocable<Setter&, const T&>
   void operator()(std::string_view name, T& field, Setter setter);
 };
 
@@ -200,18 +200,20 @@ bool SameValue(const T& a, const T& b) {
 }
 
 template <class T>
-concept SettableField = ReflectedEnum<T> || requires(FieldVisitor& v, std::string_view n, T& t) { v.Visit(n, t); };
+concept SettableField = ReflectedEnum<T> || requires(FieldVisitor& v, std::string_view n, T& t) {
+  v.Visit(n, t);
+};
 
 }  // namespace detail
 
 template <class T, class Owner, class Self, class Result, class Arg>
-  requires std::derived_from<Self, Owner>
+requires std::derived_from<Self, Owner>
 void FieldVisitor::operator()(std::string_view name, T& field, Result (Owner::*setter)(Arg), Self* self) {
   (*this)(name, field, [self, setter](const T& v) { (static_cast<Owner*>(self)->*setter)(v); });
 }
 
 template <class T, class Setter>
-  requires std::invocable<Setter&, const T&>
+requires std::invocable<Setter&, const T&>
 void FieldVisitor::operator()(std::string_view name, T& field, Setter setter) {
   static_assert(detail::SettableField<T>, "setters are for plain values and enumerations");
   T copy = field;

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TemplateModel.h"
+#include "engine/core/detail/EngineInternals.h"
 #include "engine/log/Log.h"
 
 namespace zr {
@@ -156,7 +157,7 @@ bool BuildModel(const TemplateModel& m, Transform* parent, Scene* scene, std::ve
     error = TemplateError{m.file, "", "has no objects", ""};
     return false;
   }
-  engine->BeginLifecycleBatch();
+  EngineInternals::BeginLifecycleBatch(*engine);
   std::vector<SceneObject*> objects;
   objects.reserve(m.objects.size());
   std::vector<Component*> components;
@@ -212,7 +213,7 @@ bool BuildModel(const TemplateModel& m, Transform* parent, Scene* scene, std::ve
     for (SceneObject* r : roots) engine->DestroyImmediate(r);
     roots.clear();
   }
-  engine->EndLifecycleBatch();
+  EngineInternals::EndLifecycleBatch(*engine);
   return ok;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/detail/EngineInternals.h"
 #include "engine/log/Log.h"
 
 namespace zr {
@@ -154,14 +155,14 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
   // Objects made while the scene is built land in it.
   _active = scene;
   Engine& engine = Engine::Current();
-  engine.BeginLifecycleBatch();
+  detail::EngineInternals::BeginLifecycleBatch(engine);
   bool ok = true;
   if (codeBuild)
     codeBuild(*scene);
   else
     ok = _source(name, *scene);
   scene->_loaded = ok;
-  engine.EndLifecycleBatch();
+  detail::EngineInternals::EndLifecycleBatch(engine);
   if (!ok) {
     Log::Always(LogLevel::Error, "Scene '" + name + "' couldn't be loaded");
     _active = previousActive;

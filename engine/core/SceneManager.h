@@ -82,12 +82,13 @@ class SceneManager {
   Subject<Scene*>& sceneUnloaded() { return _sceneUnloaded; }
   Subject<std::pair<Scene*, Scene*>>& activeSceneChanged() { return _activeChanged; }
 
+ private:
+  friend class Engine;
   // Runs queued operations; called by the engine at the end of each frame.
   void ProcessPending();
   // Destroys every scene (engine shutdown).
   void Clear();
 
- private:
   struct Pending {
     enum class Kind { Load, Unload } kind;
     std::string name;

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/detail/EngineInternals.h"
 
 namespace zr {
 
@@ -51,8 +52,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   raw->_owner = this;
   _components.push_back(std::move(component));
   Engine& engine = Engine::Current();
-  engine.RegisterComponent(raw);
-  if (_activeInHierarchy) engine.QueueAwake(raw);
+  detail::EngineInternals::RegisterComponent(engine, raw);
+  if (_activeInHierarchy) detail::EngineInternals::QueueAwake(engine, raw);
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
@@ -88,7 +89,7 @@ void SceneObject::RefreshActiveInHierarchy() {
   for (auto& r : slept) {
     Component* c = r.get();
     if (!c) continue;
-    engine.StopRoutinesOf(c);
+    detail::EngineInternals::StopRoutinesOf(engine, c);
     // An earlier OnDisable may have switched the object back on.
     if (c->_enableDelivered && !c->isActiveAndEnabled()) {
       c->_enableDelivered = false;
@@ -96,7 +97,7 @@ void SceneObject::RefreshActiveInHierarchy() {
     }
   }
   for (auto& r : woke)
-    if (Component* c = r.get()) engine.QueueAwake(c);
+    if (Component* c = r.get()) detail::EngineInternals::QueueAwake(engine, c);
 }
 
 }  // namespace zr

@@ -130,7 +130,8 @@ class JsonFieldLoader final : public ValueFieldVisitor<JsonFieldLoader> {
     } else {
       std::string why;
       if (!FromJson(*j, v, why)) {
-        _ctx.Fail(ptr, "expected a member name of " + info.typeName + " or an integer, got " + DescribeJson(*j));
+        _ctx.Fail(ptr,
+                  "expected a member name of " + info.typeName + " or an integer, got " + DescribeJson(*j));
         return;
       }
       if (v < info.minValue || v > info.maxValue) {

@@ -45,8 +45,8 @@ struct StructValue {
 
 // A field's value: one of the plain value types, or one of the kinds above.
 #define ZR_FIELD_VALUE_ALTERNATIVE(T) T,
-using FieldValue = std::variant<ZR_FIELD_VALUE_TYPES(ZR_FIELD_VALUE_ALTERNATIVE) EnumValue, RefValue, ArrayValue,
-                                StructValue>;
+using FieldValue = std::variant<ZR_FIELD_VALUE_TYPES(ZR_FIELD_VALUE_ALTERNATIVE) EnumValue, RefValue,
+                                ArrayValue, StructValue>;
 #undef ZR_FIELD_VALUE_ALTERNATIVE
 
 struct FieldEntry {

@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineInternals.h"
 
 namespace zr {
 namespace {
-Engine::Clock& C() { return Engine::Current().clock(); }
+Engine::Clock& C() { return detail::EngineInternals::clock(Engine::Current()); }
 }  // namespace
 
 float Time::deltaTime() {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/core/Engine.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace {
@@ -41,10 +42,7 @@ struct InputState {
   bool simulateWithMouse = true;
 };
 
-InputState& State() {
-  static InputState state;
-  return state;
-}
+InputState& State() { return StateContext::Current().Get<InputState>(); }
 
 Tracked* FindTouch(int fingerId, bool fromMouse) {
   for (auto& t : State().tracked)
@@ -260,10 +258,7 @@ struct InstallSlot {
   std::weak_ptr<int> token;
 };
 
-InstallSlot& Installed() {
-  static InstallSlot slot;
-  return slot;
-}
+InstallSlot& Installed() { return StateContext::Current().Get<InstallSlot>(); }
 
 }  // namespace
 

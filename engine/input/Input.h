@@ -8,7 +8,7 @@
 // touch is down, so desktop play works like a phone.
 //
 // Positions are in rendering pixels (Screen::width() x Screen::height()),
-// origin at the lower left, y up.
+// origin at the lower left, y up. The state is the current run's (StateContext.h).
 #include <cstdint>
 #include <vector>
 

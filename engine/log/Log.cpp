@@ -7,21 +7,31 @@
 #include <set>
 #include <vector>
 
+#include "engine/state/StateContext.h"
+
 namespace zr {
 namespace {
 
+// The switch and the sink belong to the run (its state context).
 struct LogState {
   std::atomic<bool> enabled{false};
   std::mutex mutex;
   std::shared_ptr<const Log::Sink> sink;  // null: stderr
-  std::set<std::string> secrets;
 };
 
-// Never destroyed: stores and other statics may still log while the process
-// shuts down, after function-local statics created later have gone.
-LogState& State() {
-  static LogState& state = *new LogState;
-  return state;
+LogState& State() { return StateContext::Current().Get<LogState>(); }
+
+// The secrets are the process's: a secret once registered stays masked in
+// every later line, whichever run writes it. Never destroyed: stores and
+// other statics may still log while the process shuts down.
+struct Secrets {
+  std::mutex mutex;
+  std::set<std::string> values;
+};
+
+Secrets& SecretList() {
+  static Secrets& secrets = *new Secrets;
+  return secrets;
 }
 
 std::string MaskWith(const std::set<std::string>& secrets, std::string_view message) {
@@ -51,14 +61,19 @@ std::string MaskWith(const std::set<std::string>& secrets, std::string_view mess
   return out;
 }
 
+std::string Masked(std::string_view message) {
+  auto& secrets = SecretList();
+  std::lock_guard lock(secrets.mutex);
+  return MaskWith(secrets.values, message);
+}
+
 void Emit(LogLevel level, std::string_view message) {
   auto& state = State();
   std::shared_ptr<const Log::Sink> sink;
-  std::string masked;
+  const std::string masked = Masked(message);
   {
     std::lock_guard lock(state.mutex);
     sink = state.sink;
-    masked = MaskWith(state.secrets, message);
   }
   // The sink runs outside the lock so that it may log or register secrets itself.
   if (sink) {
@@ -96,17 +111,13 @@ void Log::SetSink(Sink sink) {
 }
 
 void Log::RegisterSecret(std::string value) {
-  if (value.size() < 4) return;
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  state.secrets.insert(std::move(value));
+  if (value.empty()) return;
+  auto& secrets = SecretList();
+  std::lock_guard lock(secrets.mutex);
+  secrets.values.insert(std::move(value));
 }
 
-std::string Log::Mask(std::string_view message) {
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  return MaskWith(state.secrets, message);
-}
+std::string Log::Mask(std::string_view message) { return Masked(message); }
 
 const char* Log::LevelName(LogLevel level) {
   switch (level) {
@@ -118,14 +129,6 @@ const char* Log::LevelName(LogLevel level) {
       return "error";
   }
   return "info";
-}
-
-void Log::ResetForTests() {
-  auto& state = State();
-  state.enabled = false;
-  std::lock_guard lock(state.mutex);
-  state.sink = nullptr;
-  state.secrets.clear();
 }
 
 }  // namespace zr

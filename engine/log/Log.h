@@ -19,6 +19,9 @@ enum class LogLevel { Info, Warning, Error };
 // Every registered secret (API keys and the like) is replaced by "***" before
 // a message reaches any sink, so no secret is ever printed, traced or captured.
 // Safe to call from any thread.
+//
+// The switch and the sink belong to the current run (StateContext.h): a new
+// engine starts with the log off and on stderr. Secrets are the process's.
 class Log {
  public:
   // Receives the level and the masked message text (without the level prefix).
@@ -37,8 +40,8 @@ class Log {
   // Replaces the output (stderr by default); an empty function restores stderr.
   static void SetSink(Sink sink);
 
-  // Values shorter than 4 characters are ignored: masking "on" or "1" would
-  // garble every message and protect nothing.
+  // Every non-empty value is masked, however short: a garbled line is
+  // better than a printed secret.
   static void RegisterSecret(std::string value);
 
   // The message as a sink would see it: every registered secret replaced by "***".
@@ -46,9 +49,6 @@ class Log {
 
   // "info", "warning", "error".
   static const char* LevelName(LogLevel level);
-
-  // Off, stderr, no secrets.
-  static void ResetForTests();
 };
 
 // The names game code was written against (Debug.Log and friends).

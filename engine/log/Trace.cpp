@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace {
@@ -14,12 +15,12 @@ struct TraceState {
   Trace::Sink sink;
 };
 
-TraceState& State() {
-  static TraceState* s = new TraceState();  // outlives every static destructor
-  return *s;
-}
+TraceState& State() { return StateContext::Current().Get<TraceState>(); }
 
-void AppendEscaped(std::string& out, std::string_view text) {
+// Secrets are masked in the text itself, before escaping: once escaped, a
+// secret with a quote or a backslash no longer matches itself.
+void AppendEscaped(std::string& out, std::string_view raw) {
+  const std::string text = Log::Mask(raw);
   out += '"';
   for (unsigned char c : text) {
     switch (c) {
@@ -88,7 +89,7 @@ std::string Trace::Format(double time, std::string_view event, std::initializer_
     AppendValue(line, value);
   }
   line += '}';
-  return Log::Mask(line);
+  return line;
 }
 
 void Trace::Event(std::string_view event, std::initializer_list<Field> fields) {

@@ -11,7 +11,8 @@ namespace zr {
 
 // The --trace stream: one JSON object per line on standard output, each with
 // the game time "t" and an "event" name, so a scripted run can be checked
-// line by line. Off unless enabled; registered secrets are masked.
+// line by line. Off unless enabled; registered secrets are masked. The
+// switch, clock and sink belong to the current run (StateContext.h).
 class Trace {
  public:
   using Value = std::variant<std::string, std::string_view, const char*, double, float, int, long long, bool>;

@@ -52,7 +52,9 @@ void BoxCollider::Fields(FieldVisitor& f) {
   f("size", _size, &BoxCollider::SetSize, this);
 }
 
-void BoxCollider::SetSize(const Vector3& s) { _size = Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)); }
+void BoxCollider::SetSize(const Vector3& s) {
+  _size = Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
+}
 
 void SphereCollider::Fields(FieldVisitor& f) {
   Collider::Fields(f);

@@ -143,7 +143,9 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   btRigidBody& b = *_entry->body;
   switch (mode) {
     case ForceMode::Force: b.applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: b.applyCentralForce(ToBt(force * _mass)); break;
+    case ForceMode::Acceleration:
+      b.applyCentralForce(ToBt(force * _mass));
+      break;
     case ForceMode::Impulse: b.applyCentralImpulse(ToBt(force)); break;
     case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + ToBt(force) * b.getLinearFactor()); break;
   }
@@ -172,9 +174,13 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
   btVector3 rel = ToBt(position) - b.getWorldTransform().getOrigin();
   switch (mode) {
     case ForceMode::Force: b.applyForce(ToBt(force), rel); break;
-    case ForceMode::Acceleration: b.applyForce(ToBt(force * _mass), rel); break;
+    case ForceMode::Acceleration:
+      b.applyForce(ToBt(force * _mass), rel);
+      break;
     case ForceMode::Impulse: b.applyImpulse(ToBt(force), rel); break;
-    case ForceMode::VelocityChange: b.applyImpulse(ToBt(force * _mass), rel); break;
+    case ForceMode::VelocityChange:
+      b.applyImpulse(ToBt(force * _mass), rel);
+      break;
   }
   b.activate(true);
 }

@@ -1,15 +1,18 @@
 #include "engine/platform/Application.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace fs = std::filesystem;
 
@@ -20,14 +23,12 @@ struct AppState {
   std::mutex mutex;
   ApplicationOptions options;
   int targetFrameRate = -1;
-  std::string persistentPath;  // empty until first requested
-  std::string cachePath;
+  // Set on first request; "" when no folder could be used at all.
+  std::optional<std::string> persistentPath;
+  std::optional<std::string> cachePath;
 };
 
-AppState& State() {
-  static AppState& state = *new AppState;
-  return state;
-}
+AppState& State() { return StateContext::Current().Get<AppState>(); }
 
 // Unset and empty mean the same thing for these variables.
 std::string Env(const char* name) {
@@ -53,27 +54,55 @@ fs::path DataDir(const std::string& dataDir) {
   return ec ? fs::path(dataDir) : absolute;
 }
 
-fs::path TempFallback(const char* leaf) {
+// A folder other users cannot reach: a real folder (not a link), ours, with
+// no access for group or others.
+bool IsPrivateFolder(const fs::path& folder) {
+  struct stat st {};
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+// The fallback's parent under the shared temp folder: "ziprail-<uid>", made
+// with mode 0700. One found there already is used only when it is private:
+// anyone can create that name first, as a link to a folder of theirs or as
+// a folder they can read, and would receive the saves. Otherwise a fresh
+// private folder of a random name. Empty when neither can be made.
+fs::path PrivateTempFolder() {
   std::error_code ec;
   fs::path temp = fs::temp_directory_path(ec);
   if (ec || temp.empty()) temp = "/tmp";
-  return temp / ("ziprail-" + std::to_string(::getuid())) / leaf;
+  const std::string name = "ziprail-" + std::to_string(::getuid());
+  const fs::path usual = temp / name;
+  if ((::mkdir(usual.c_str(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(usual)) return usual;
+  std::string fresh = (temp / (name + "-XXXXXX")).string();
+  if (::mkdtemp(fresh.data())) return fresh;
+  return {};
 }
 
-// Creates the folder (and its parents); on failure logs and moves to a folder
-// under the system temp dir.
-std::string Prepare(fs::path wanted, const char* fallbackLeaf, const char* what) {
+// Creates the folder (and its parents); on failure logs and moves to a
+// private folder under the system temp dir, saying (in any build) that what
+// is kept there will not last. "" when even that cannot be made.
+std::string Prepare(fs::path wanted, const char* fallbackLeaf, const char* what, const char* lost) {
   std::error_code ec;
   if (!wanted.empty()) {
     fs::create_directories(wanted, ec);
     if (!ec && fs::is_directory(wanted, ec)) return wanted.string();
   }
-  fs::path fallback = TempFallback(fallbackLeaf);
-  Log::Always(LogLevel::Warning, "Application: cannot create the " + std::string(what) + " folder '" +
-                                     wanted.string() + "'" + (ec ? " (" + ec.message() + ")" : std::string()) +
-                                     "; using '" + fallback.string() + "' instead");
-  std::error_code ignored;
-  fs::create_directories(fallback, ignored);
+  const std::string problem = "Application: cannot create the " + std::string(what) + " folder '" +
+                              wanted.string() + "'" + (ec ? " (" + ec.message() + ")" : std::string());
+  fs::path fallback = PrivateTempFolder();
+  std::error_code leafError;
+  if (!fallback.empty()) {
+    fallback /= fallbackLeaf;
+    fs::create_directory(fallback, leafError);
+  }
+  if (fallback.empty() || !IsPrivateFolder(fallback.parent_path()) || !fs::is_directory(fallback, leafError)) {
+    Log::Always(LogLevel::Warning, problem + ", nor a private folder under the temp folder; " + lost +
+                                       " only in memory and will not last beyond this session");
+    return {};
+  }
+  Log::Always(LogLevel::Warning, problem + "; using '" + fallback.string() + "' instead: " + lost +
+                                     " there will not last (the system clears its temp folder)");
   return fallback.string();
 }
 
@@ -89,8 +118,8 @@ void Application::Configure(const ApplicationOptions& options) {
   auto& state = State();
   std::lock_guard lock(state.mutex);
   state.options = options;
-  state.persistentPath.clear();
-  state.cachePath.clear();
+  state.persistentPath.reset();
+  state.cachePath.reset();
 }
 
 std::string Application::version() {
@@ -108,23 +137,23 @@ std::string Application::identifier() {
 std::string Application::persistentDataPath() {
   auto& state = State();
   std::lock_guard lock(state.mutex);
-  if (state.persistentPath.empty()) {
+  if (!state.persistentPath) {
     fs::path wanted = state.options.dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share")
                                                     : DataDir(state.options.dataDir);
-    state.persistentPath = Prepare(wanted, "data", "data");
+    state.persistentPath = Prepare(wanted, "data", "data", "progress is kept");
   }
-  return state.persistentPath;
+  return *state.persistentPath;
 }
 
 std::string Application::temporaryCachePath() {
   auto& state = State();
   std::lock_guard lock(state.mutex);
-  if (state.cachePath.empty()) {
+  if (!state.cachePath) {
     fs::path wanted = state.options.dataDir.empty() ? XdgFolder("XDG_CACHE_HOME", ".cache")
                                                     : DataDir(state.options.dataDir) / "cache";
-    state.cachePath = Prepare(wanted, "cache", "cache");
+    state.cachePath = Prepare(wanted, "cache", "cache", "downloads are cached");
   }
-  return state.cachePath;
+  return *state.cachePath;
 }
 
 SystemLanguage SystemLanguageFromLocale(const std::string& locale) {
@@ -198,15 +227,6 @@ NetworkReachability Application::internetReachability() {
     return NetworkReachability::NotReachable;
   }
   return NetworkReachability::ReachableViaLocalAreaNetwork;
-}
-
-void Application::ResetForTests() {
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  state.options = ApplicationOptions{};
-  state.targetFrameRate = -1;
-  state.persistentPath.clear();
-  state.cachePath.clear();
 }
 
 }  // namespace zr

@@ -23,6 +23,9 @@ struct ApplicationOptions {
 };
 
 // Static facts of the running app, set once by main through Configure().
+// They belong to the current run (StateContext.h): a new engine starts with
+// the defaults, and its folders are looked up afresh (so environment
+// variables set before it take effect).
 class Application {
  public:
   static void Configure(const ApplicationOptions& options);
@@ -33,8 +36,11 @@ class Application {
   // Folders are created on first request. Defaults: $XDG_DATA_HOME/ziprail
   // (else ~/.local/share/ziprail) and $XDG_CACHE_HOME/ziprail (else
   // ~/.cache/ziprail); with a data dir, that dir and <dataDir>/cache. When a
-  // folder cannot be created the path falls back to one under the system temp
-  // folder, with a log line, so saving still works for the session.
+  // folder cannot be created the path falls back to one in a private folder
+  // (ours, mode 0700, not a link) under the system temp folder, so saving
+  // still works for the session; a warning in any build says that what is
+  // kept there will not last. "" when not even that can be made: callers
+  // keep things in memory then.
   static std::string persistentDataPath();
   static std::string temporaryCachePath();
 
@@ -57,10 +63,6 @@ class Application {
   // No probing of the network (that would stall a frame and make runs depend
   // on the machine): the configured answer, else the local network.
   static NetworkReachability internetReachability();
-
-  // Back to the defaults; forgets the created folders so that a test's
-  // environment variables take effect.
-  static void ResetForTests();
 };
 
 // Maps a locale name such as "ja_JP.UTF-8", "pt-BR" or "C" to a language.

@@ -149,16 +149,22 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
+  // Once on https, a redirect must not hand the request over to plain http,
+  // where anyone on the way could answer in the server's name.
+  const bool httpsOnly = StartsWithIgnoreCase(url, "https://");
+  request->_httpsOnly = httpsOnly;
 #if LIBCURL_VERSION_NUM >= 0x075500
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, httpsOnly ? "https" : "http,https");
 #else
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS,
+                   static_cast<long>(httpsOnly ? CURLPROTO_HTTPS : CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-  // Certificates are checked against the system store, always.
+  // Certificates are checked, always: against the system store or the given authorities.
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
   if (options.timeoutSeconds > 0)
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000.0));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "ziprail");
@@ -191,6 +197,8 @@ void Http::Poll() {
     if (request->_tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
       error = "response too large";
       request->_body.clear();  // never hand out a cut-off body
+    } else if (result == CURLE_UNSUPPORTED_PROTOCOL && request->_httpsOnly) {
+      error = "refused a redirect from https to another scheme";
     } else if (result != CURLE_OK) {
       error = curl_easy_strerror(result);
       const std::string detail = request->_impl->errorBuffer;
@@ -209,5 +217,15 @@ void Http::Poll() {
 }
 
 int Http::activeCount() { return Multi().active; }
+
+std::string Http::DisplayUrl(std::string_view url) {
+  url = url.substr(0, url.find_first_of("?#"));
+  const size_t scheme = url.find("://");
+  const size_t hostStart = scheme == std::string_view::npos ? 0 : scheme + 3;
+  const size_t pathStart = std::min(url.find('/', hostStart), url.size());
+  const size_t at = url.substr(hostStart, pathStart - hostStart).rfind('@');
+  if (at == std::string_view::npos) return std::string(url);
+  return std::string(url.substr(0, hostStart)) + std::string(url.substr(hostStart + at + 1));
+}
 
 }  // namespace zr

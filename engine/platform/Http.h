@@ -20,8 +20,14 @@ struct HttpOptions {
   // Bodies above this many bytes fail with "response too large" and the
   // transfer is cut off as soon as the size is known or exceeded.
   size_t maxBodyBytes = size_t{1} << 20;
-  // Redirects followed (http and https only); more is an error.
+  // Redirects followed; more is an error. From an https URL only https
+  // redirects are followed (a hop to plain http fails the request); from an
+  // http URL, http and https.
   int maxRedirects = 5;
+  // A PEM file of the certificate authorities to trust instead of the
+  // system's (a data server with an authority of its own, tests); empty: the
+  // system store. Verification stays on either way.
+  std::string caFile;
 };
 
 // One GET, made by Http::Get and advanced by Http::Poll. Main thread only.
@@ -68,6 +74,7 @@ class HttpRequest {
   int _status = 0;
   bool _done = false;
   bool _tooLarge = false;
+  bool _httpsOnly = false;  // started on https: redirects stay there
   size_t _maxBodyBytes = 0;
   std::unique_ptr<Impl> _impl;  // the curl transfer while in flight
 };
@@ -84,6 +91,11 @@ class Http {
 
   // Advances every request in flight and completes those that ended.
   static void Poll();
+
+  // The URL as a message may show it: without a user name or password and
+  // without the query and fragment, where tokens and keys travel.
+  // "https://u:p@host/a/b.json?key=1" gives "https://host/a/b.json".
+  static std::string DisplayUrl(std::string_view url);
 
   // Requests started and not yet done.
   static int activeCount();

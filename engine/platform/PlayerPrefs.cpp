@@ -1,7 +1,12 @@
 #include "engine/platform/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +16,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace fs = std::filesystem;
 
@@ -125,17 +131,54 @@ struct PrefsStore::Impl {
   sqlite3* db = nullptr;
   std::string path;
   bool inMemory = false;
+  // Held on "<file>.lock" while the file is open, so that a second instance
+  // of the game on the same folder cannot interleave its writes with ours.
+  int lockFd = -1;
+  // A write or save has failed and been reported; quiet until one succeeds.
+  bool failing = false;
   Statement get, has, put, remove, removeAll, begin, commit;
 
   ~Impl() { Close(true); }
 
   void Close(bool commitPending) {
-    if (!db) return;
-    if (commitPending) Save();
-    FinalizeStatements();
-    // Closing with a transaction still open rolls it back: what a crash does.
-    sqlite3_close_v2(db);
-    db = nullptr;
+    if (db) {
+      if (commitPending) Save();
+      FinalizeStatements();
+      // Closing with a transaction still open rolls it back: what a crash does.
+      sqlite3_close_v2(db);
+      db = nullptr;
+    }
+    if (lockFd >= 0) ::close(lockFd);  // closing releases the lock
+    lockFd = -1;
+  }
+
+  enum class Lock { Taken, HeldElsewhere, Unavailable };
+
+  // flock, not SQLite's own locks: those last one transaction, this one as
+  // long as the store is open. Held per open file, so two stores in one
+  // process exclude each other too.
+  Lock TakeLock(const std::string& file) {
+    const std::string name = file + ".lock";
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return Lock::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lockFd = fd;
+      return Lock::Taken;
+    }
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return held ? Lock::HeldElsewhere : Lock::Unavailable;
+  }
+
+  // Said once per run of failures, in any build: a player must learn that
+  // progress is not being kept, and a full disk must not flood the log.
+  void ReportFailure(const std::string& message) {
+    if (!failing) Log::Always(LogLevel::Error, message);
+    failing = true;
+  }
+  void ReportSuccess() {
+    if (failing) Log::Always(LogLevel::Info, "PlayerPrefs: saving to '" + path + "' works again");
+    failing = false;
   }
 
   void FinalizeStatements() {
@@ -234,6 +277,32 @@ struct PrefsStore::Impl {
            commit.Prepare(db, "COMMIT");
   }
 
+  // An in-memory store holding what the file at `file` holds now, read
+  // without writing to it (another instance owns it).
+  bool OpenMemoryCopyOf(const std::string& file, std::string* problem) {
+    if (!OpenMemory()) return false;
+    sqlite3* source = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(source, kBusyTimeoutMs);
+      Statement rows;
+      if (rows.Prepare(source, "SELECT key, type, ival, fval, sval FROM prefs")) {
+        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+          Use use(put);
+          for (int column = 0; column < 5; ++column)
+            sqlite3_bind_value(*use, column + 1, sqlite3_column_value(rows.get(), column));
+          sqlite3_step(*use);
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+      } else {
+        rc = sqlite3_errcode(source);
+      }
+    }
+    if (rc != SQLITE_OK) *problem = ErrorText(source, rc);
+    sqlite3_close_v2(source);
+    return rc == SQLITE_OK;
+  }
+
   bool OpenMemory() {
     inMemory = true;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
@@ -260,16 +329,22 @@ struct PrefsStore::Impl {
     return true;
   }
 
+  // Opens the write transaction unless one is open. From here until the
+  // commit no other connection can write, so what is read stays true.
+  void BeginWrite() {
+    if (!db || !sqlite3_get_autocommit(db)) return;
+    int rc = sqlite3_step(begin.get());
+    sqlite3_reset(begin.get());
+    if (rc != SQLITE_DONE) Log::Warning("PlayerPrefs: cannot start a transaction: " + ErrorText(db, rc));
+  }
+
   bool Write(sqlite3_stmt* stmt, std::string_view key, const char* what) {
     if (!db || !stmt) return false;
-    if (sqlite3_get_autocommit(db)) {
-      int rc = sqlite3_step(begin.get());
-      sqlite3_reset(begin.get());
-      if (rc != SQLITE_DONE) Log::Warning("PlayerPrefs: cannot start a transaction: " + ErrorText(db, rc));
-    }
+    BeginWrite();
     int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
-      Log::Error(std::string("PlayerPrefs: ") + what + " '" + std::string(key) + "' failed: " + ErrorText(db, rc));
+      ReportFailure(std::string("PlayerPrefs: ") + what + " '" + std::string(key) + "' in '" + path +
+                    "' failed (" + ErrorText(db, rc) + "); that value is not kept");
       return false;
     }
     return true;
@@ -305,11 +380,15 @@ struct PrefsStore::Impl {
     if (!db || sqlite3_get_autocommit(db)) return true;
     int rc = sqlite3_step(commit.get());
     sqlite3_reset(commit.get());
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+      ReportSuccess();
+      return true;
+    }
     // On a busy database the transaction stays open and a later Save can
     // still succeed; other failures roll it back.
-    Log::Error("PlayerPrefs: saving failed: " + ErrorText(db, rc) +
-               (sqlite3_get_autocommit(db) ? " (unsaved values are lost)" : " (values kept; will retry)"));
+    ReportFailure("PlayerPrefs: saving to '" + path + "' failed (" + ErrorText(db, rc) + "); " +
+                  (sqlite3_get_autocommit(db) ? "the values changed since the last save are lost"
+                                              : "the values are kept for this session and saving is retried"));
     return false;
   }
 };
@@ -323,13 +402,42 @@ bool PrefsStore::Open(const std::string& path) {
   impl.Close(true);
   impl.path = path;
   impl.inMemory = false;
+  impl.failing = false;
+
+  if (path.empty()) {
+    Log::Always(LogLevel::Warning,
+                "PlayerPrefs: there is no folder to keep the store in; keeping values in memory for this "
+                "session only, so progress will not last");
+    impl.OpenMemory();
+    return false;
+  }
 
   std::error_code ec;
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
 
+  if (impl.TakeLock(path) == Impl::Lock::HeldElsewhere) {
+    std::string problem;
+    const bool copied = impl.OpenMemoryCopyOf(path, &problem);
+    Log::Always(LogLevel::Warning,
+                "PlayerPrefs: another running copy of the game is using the store '" + path + "'; this one " +
+                    (copied ? "starts from the progress saved there" : "could not read it (" + problem + ")") +
+                    " and keeps what it changes in memory only, so that will not last (quit the other "
+                    "copy to keep progress)");
+    return false;
+  }
+
+  // An existing file of no bytes (a disk that filled up or a crash while it
+  // was being made) opens as a new, empty store: the progress it held is gone.
+  const bool emptied = fs::exists(path, ec) && fs::file_size(path, ec) == 0 && !ec &&
+                       (!fs::exists(path + "-wal", ec) || fs::file_size(path + "-wal", ec) == 0);
+
   std::string reason;
   OpenResult result = impl.TryOpen(path, &reason);
+  if (result == OpenResult::Ok && emptied)
+    Log::Always(LogLevel::Warning, "PlayerPrefs: the store '" + path +
+                                       "' was an empty file (0 bytes): the progress saved in it is gone; "
+                                       "started it afresh");
   if (result == OpenResult::Corrupt) {
     std::string aside;
     if (Impl::MoveAside(path, &aside)) {
@@ -406,6 +514,16 @@ bool PrefsStore::HasKey(std::string_view key) const {
   return sqlite3_step(*use) == SQLITE_ROW;
 }
 
+int32_t PrefsStore::AddInt(std::string_view key, int64_t delta) {
+  Impl& impl = *_impl;
+  impl.BeginWrite();
+  const int64_t sum = int64_t{GetInt(key, 0)} + delta;
+  const auto value = static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  SetInt(key, value);
+  return value;
+}
+
 void PrefsStore::DeleteKey(std::string_view key) {
   Impl& impl = *_impl;
   if (!impl.db) return;
@@ -425,19 +543,16 @@ bool PrefsStore::Save() { return _impl->Save(); }
 
 bool PrefsStore::hasUnsavedChanges() const { return _impl->db && !sqlite3_get_autocommit(_impl->db); }
 
-// ---- the process-wide store ----
+// ---- the run's store ----
 
 namespace {
 
 struct Shared {
   std::mutex mutex;
-  std::unique_ptr<PrefsStore> store;  // destroyed at exit, which commits pending writes
+  std::unique_ptr<PrefsStore> store;  // destroyed with the run, which commits pending writes
 };
 
-Shared& SharedState() {
-  static Shared shared;
-  return shared;
-}
+Shared& SharedState() { return StateContext::Current().Get<Shared>(); }
 
 // Runs `action` on the shared store, opening the default one if needed.
 template <typename Action>
@@ -446,7 +561,8 @@ auto WithStore(Action action) {
   std::lock_guard lock(shared.mutex);
   if (!shared.store) {
     shared.store = std::make_unique<PrefsStore>();
-    shared.store->Open(Application::persistentDataPath() + "/prefs.sqlite3");
+    const std::string folder = Application::persistentDataPath();
+    shared.store->Open(folder.empty() ? folder : folder + "/prefs.sqlite3");  // "": in memory
   }
   return action(*shared.store);
 }
@@ -458,6 +574,9 @@ void PlayerPrefs::SetInt(std::string_view key, int32_t value) {
 }
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
   return WithStore([&](PrefsStore& s) { return s.GetInt(key, defaultValue); });
+}
+int32_t PlayerPrefs::AddInt(std::string_view key, int64_t delta) {
+  return WithStore([&](PrefsStore& s) { return s.AddInt(key, delta); });
 }
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
   WithStore([&](PrefsStore& s) { s.SetFloat(key, value); });
@@ -482,6 +601,10 @@ void PlayerPrefs::DeleteAll() {
 }
 bool PlayerPrefs::Save() {
   return WithStore([](PrefsStore& s) { return s.Save(); });
+}
+
+bool PlayerPrefs::Open() {
+  return WithStore([](PrefsStore& s) { return !s.inMemory(); });
 }
 
 void PlayerPrefs::UseStoreForTests(const std::string& path) {

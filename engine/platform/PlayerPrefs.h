@@ -16,9 +16,20 @@ namespace zr {
 //
 // A file that is not a usable store (not SQLite, damaged, another schema) is
 // renamed to "<file>.corrupt-<yyyymmdd-hhmmss>" together with its -wal/-shm,
-// reported with Log::Always, and a fresh store takes its place. When no file
-// can be opened at all the store runs in memory for the session. Nothing here
-// throws.
+// reported with Log::Always, and a fresh store takes its place. An existing
+// empty file (0 bytes) is started afresh with a Log::Always line saying the
+// progress in it is gone. When no file can be
+// opened at all (or the path is empty) the store runs in memory for the
+// session. Nothing here throws.
+//
+// One store at a time per file: an open store holds a lock on
+// "<file>.lock". A second store on the same file (another instance of the
+// game on the same data folder) says so with Log::Always and runs in memory
+// from a copy of what the file holds: it reads the saved progress but never
+// writes the file.
+//
+// A failed write or save (a full disk) is reported with Log::Always, once
+// until saving works again.
 class PrefsStore {
  public:
   PrefsStore();
@@ -39,6 +50,10 @@ class PrefsStore {
   // A Get of a missing key, or of a key stored with another type, returns the default.
   void SetInt(std::string_view key, int32_t value);
   int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+  // Adds `delta` to the int at `key` (0 when missing), saturating at the int
+  // range, and returns the new value. The read and the write are in one
+  // write transaction, so no other connection's commit falls between them.
+  int32_t AddInt(std::string_view key, int64_t delta);
   void SetFloat(std::string_view key, float value);
   float GetFloat(std::string_view key, float defaultValue = 0.f) const;
   void SetString(std::string_view key, std::string_view value);
@@ -61,12 +76,14 @@ class PrefsStore {
   std::unique_ptr<Impl> _impl;
 };
 
-// The game's store: one process-wide PrefsStore, opened on first use at
-// Application::persistentDataPath() + "/prefs.sqlite3".
+// The game's store: one PrefsStore per run (StateContext.h), opened on first
+// use at Application::persistentDataPath() + "/prefs.sqlite3" and committed
+// and closed when the run ends.
 class PlayerPrefs {
  public:
   static void SetInt(std::string_view key, int32_t value);
   static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+  static int32_t AddInt(std::string_view key, int64_t delta);
   static void SetFloat(std::string_view key, float value);
   static float GetFloat(std::string_view key, float defaultValue = 0.f);
   static void SetString(std::string_view key, std::string_view value);
@@ -75,6 +92,11 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static bool Save();
+
+  // Opens the default store now instead of on first use, so that a problem
+  // with it (another instance on the same folder, a damaged file) is said at
+  // start. False when it runs in memory.
+  static bool Open();
 
   // Opens the store at `path` now (closing the current one).
   static void UseStoreForTests(const std::string& path);

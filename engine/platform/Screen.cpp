@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/state/StateContext.h"
+
 namespace zr {
 namespace {
 
@@ -15,10 +17,7 @@ struct ScreenState {
   ScreenOrientation orientation = ScreenOrientation::Portrait;
 };
 
-ScreenState& State() {
-  static ScreenState state;
-  return state;
-}
+ScreenState& State() { return StateContext::Current().Get<ScreenState>(); }
 
 int Scaled(int native) { return std::max(1, static_cast<int>(std::lround(native * State().renderScale))); }
 
@@ -58,6 +57,5 @@ void Screen::SetResolution(int width, [[maybe_unused]] int height) {
 void Screen::SetDpi(float dpi) { State().dpi = std::isfinite(dpi) && dpi > 0.0f ? dpi : 326.0f; }
 void Screen::SetNativeSafeArea(Rect area) { State().nativeSafeArea = area; }
 void Screen::SetOrientation(ScreenOrientation orientation) { State().orientation = orientation; }
-void Screen::ResetForTests() { State() = ScreenState{}; }
 
 }  // namespace zr

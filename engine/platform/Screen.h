@@ -3,6 +3,8 @@
 // sets the native size; the game may render at a fraction of it (render
 // scale). width()/height() are the size the game renders at, in pixels, which
 // is also the space of touch positions (origin lower left, y up).
+// The screen belongs to the current run (StateContext.h): a new engine starts
+// at 540 x 960, scale 1, whole-screen safe area.
 #include "engine/math/Rect.h"
 
 namespace zr {
@@ -35,9 +37,6 @@ class Screen {
   // Relative to the native size, in native pixels; an empty rect means the whole screen.
   static void SetNativeSafeArea(Rect area);
   static void SetOrientation(ScreenOrientation orientation);
-
-  // Back to 540 x 960, scale 1, whole-screen safe area (tests).
-  static void ResetForTests();
 };
 
 }  // namespace zr

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -13,6 +16,7 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 namespace {
@@ -44,10 +48,7 @@ struct SettingsState {
   bool environmentLoaded = false;
 };
 
-SettingsState& State() {
-  static SettingsState& state = *new SettingsState;
-  return state;
-}
+SettingsState& State() { return StateContext::Current().Get<SettingsState>(); }
 
 void Apply(Entry& entry, SettingSource source, std::string value) {
   if (entry.secret) Log::RegisterSecret(value);
@@ -101,19 +102,37 @@ void Settings::Define(std::string key, std::string defaultValue, bool secret) {
   }
 }
 
-bool Settings::LoadFile(const std::string& path) {
+bool Settings::LoadFile(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    Log::Warning("Settings: " + why);
+    if (error) *error = why;
+    return false;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return fail("the settings file '" + path + "' is a folder");
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Log::Warning("Settings: cannot read the settings file '" + path + "'");
-    return false;
+    const int cause = errno;
+    return fail("can't read the settings file '" + path + "'" +
+                (cause ? " (" + std::string(std::strerror(cause)) + ")" : std::string()));
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  nlohmann::json document = nlohmann::json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded() || !document.is_object()) {
-    Log::Warning("Settings: the settings file '" + path + "' is not a JSON object of settings; ignored");
-    return false;
+  if (in.bad()) return fail("can't read the settings file '" + path + "'");
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(buffer.str());
+  } catch (const nlohmann::json::exception& e) {
+    std::string why = e.what();
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag.
+    if (const auto tag = why.find("] "); why.starts_with("[json.exception") && tag != std::string::npos)
+      why = why.substr(tag + 2);
+    return fail("the settings file '" + path + "' is not JSON: " + why);
   }
+  if (!document.is_object())
+    return fail("the settings file '" + path + "' is JSON but not an object of settings (it is " +
+                std::string(document.type_name()) + "), e.g. {\"data_server_url\": \"https://...\"}");
 
   auto& state = State();
   std::lock_guard lock(state.mutex);
@@ -240,15 +259,6 @@ const char* Settings::SourceName(SettingSource source) {
       return "flag";
   }
   return "default";
-}
-
-void Settings::ResetForTests() {
-  auto& state = State();
-  std::lock_guard lock(state.mutex);
-  state.entries.clear();
-  state.reportedUnknown.clear();
-  state.reportedBadBool.clear();
-  state.environmentLoaded = false;
 }
 
 }  // namespace zr

@@ -16,16 +16,21 @@ enum class SettingSource { Default, File, Environment, Flag };
 // for keys nobody defined are reported and ignored. A secret's values (its
 // default and every override) are registered with the log, so they are
 // masked in every log line, and Dump() never shows them.
+//
+// The keys and values belong to the current run (StateContext.h): a new
+// engine starts with none defined.
 class Settings {
  public:
   // Defining a key again replaces its default; a key once secret stays secret.
   static void Define(std::string key, std::string defaultValue, bool secret = false);
 
   // A JSON object of key -> string, number or bool. False when the file cannot
-  // be read or is not such an object (nothing applied then). Single bad
-  // entries (unknown key, array/object/null value) are logged and skipped
-  // while the others apply. A second file overrides the first key by key.
-  static bool LoadFile(const std::string& path);
+  // be read or is not such an object (nothing applied then), with what is
+  // wrong and where in *error: unreadable (and why), not JSON (and where the
+  // syntax breaks), or JSON of another shape. Single bad entries (unknown
+  // key, array/object/null value) are logged and skipped while the others
+  // apply. A second file overrides the first key by key.
+  static bool LoadFile(const std::string& path, std::string* error = nullptr);
 
   // Reads ZIPRAIL_<KEY> for every defined key (upper-cased, '.' and '-' as '_').
   // Keys defined later pick up their variable when they are defined.
@@ -52,9 +57,6 @@ class Settings {
   static std::string EnvironmentName(std::string_view key);
   // "default", "file", "environment", "flag".
   static const char* SourceName(SettingSource source);
-
-  // Forgets every key and override (secrets stay registered with the log).
-  static void ResetForTests();
 };
 
 }  // namespace zr

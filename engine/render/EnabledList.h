@@ -2,8 +2,10 @@
 // Membership in the list of enabled instances of one component type, kept in
 // the order they were enabled (cameras, lights and renderers each have one).
 // The owner adds itself in OnEnable and leaves in OnDisable; destroying the
-// member leaves the list too.
+// member leaves the list too. Each run (StateContext.h) has its own lists.
 #include <vector>
+
+#include "engine/state/StateContext.h"
 
 namespace zr {
 
@@ -18,20 +20,25 @@ class EnabledList {
   static const std::vector<T*>& All() { return Items(); }
 
   void Join(T* item) {
-    if (!_item) Items().push_back(item);
+    if (!_item) {
+      _list = &Items();
+      _list->push_back(item);
+    }
     _item = item;
   }
   void Leave() {
-    if (_item) std::erase(Items(), _item);
+    if (_item) std::erase(*_list, _item);
     _item = nullptr;
+    _list = nullptr;
   }
 
  private:
-  static std::vector<T*>& Items() {
-    static std::vector<T*> items;
-    return items;
-  }
-  T* _item = nullptr;  // set while listed
+  struct Members {
+    std::vector<T*> items;
+  };
+  static std::vector<T*>& Items() { return StateContext::Current().Get<Members>().items; }
+  T* _item = nullptr;
+  std::vector<T*>* _list = nullptr;  // the list joined, of the run current then
 };
 
 }  // namespace zr

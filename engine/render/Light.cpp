@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 
 namespace {
-constexpr Color kDefaultAmbient{0.4f, 0.42f, 0.46f, 1.0f};
-Color& Ambient() {
-  static Color c = kDefaultAmbient;
-  return c;
-}
+struct AmbientState {
+  Color color{0.4f, 0.42f, 0.46f, 1.0f};
+};
+Color& Ambient() { return StateContext::Current().Get<AmbientState>().color; }
 }  // namespace
 
 Light::~Light() = default;
@@ -39,7 +39,6 @@ void Light::SetShadowStrength(float s) {
 
 Color RenderSettings::ambientLight() { return Ambient(); }
 void RenderSettings::SetAmbientLight(const Color& c) { Ambient() = c; }
-void RenderSettings::ResetForTests() { Ambient() = kDefaultAmbient; }
 
 void AmbientLight::Fields(FieldVisitor& f) { f("color", _color); }
 void AmbientLight::OnEnable() { RenderSettings::SetAmbientLight(_color); }

@@ -49,11 +49,12 @@ class Light : public Component {
   EnabledList<Light> _enabledEntry;
 };
 
+// The ambient colour of the current run (StateContext.h); a new engine
+// starts with the default grey.
 class RenderSettings {
  public:
   static Color ambientLight();
   static void SetAmbientLight(const Color& c);
-  static void ResetForTests();
 };
 
 // Sets RenderSettings' ambient colour while enabled (templates and scenes

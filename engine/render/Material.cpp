@@ -8,6 +8,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureResources.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 
@@ -33,10 +34,16 @@ void SetIn(std::vector<std::pair<std::string, T>>& table, std::string_view name,
   table.emplace_back(std::string(name), std::move(value));
 }
 
-std::map<std::string, std::shared_ptr<Material>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<Material>, std::less<>> cache;
-  return cache;
-}
+using MaterialTable = std::map<std::string, std::shared_ptr<Material>, std::less<>>;
+
+// The run's shared materials: loaded ones by path, defaults by shader. They
+// are shared and may be changed, so a new run starts with none.
+struct Materials {
+  MaterialTable loaded;
+  MaterialTable defaults;
+};
+Materials& RunMaterials() { return StateContext::Current().Get<Materials>(); }
+MaterialTable& Cache() { return RunMaterials().loaded; }
 }  // namespace
 
 Material::Material(std::string_view shaderName) { SetShader(shaderName); }
@@ -170,7 +177,7 @@ std::shared_ptr<Material> Material::Load(std::string_view path) {
 }
 
 const std::shared_ptr<Material>& Material::Default(std::string_view shaderName) {
-  static std::map<std::string, std::shared_ptr<Material>, std::less<>> defaults;
+  MaterialTable& defaults = RunMaterials().defaults;
   if (auto it = defaults.find(shaderName); it != defaults.end()) return it->second;
   auto m = std::make_shared<Material>(shaderName);
   m->SetName("Default-" + std::string(shaderName));

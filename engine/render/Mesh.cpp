@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/math/Mathf.h"
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 
@@ -546,8 +547,11 @@ constexpr std::array<std::pair<std::string_view, PrimitiveType>, 6> kPrimitivePa
 std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) { return Build(type); }
 
 std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
-  static std::array<std::shared_ptr<Mesh>, 6> cache;
-  auto& slot = cache[static_cast<size_t>(type)];
+  // Shared and changeable, so each run builds its own.
+  struct Primitives {
+    std::array<std::shared_ptr<Mesh>, 6> meshes;
+  };
+  auto& slot = StateContext::Current().Get<Primitives>().meshes[static_cast<size_t>(type)];
   if (!slot) slot = Build(type);
   return slot;
 }

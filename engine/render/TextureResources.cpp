@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 
@@ -18,9 +19,12 @@ namespace {
 // Recipes are tiles; anything bigger is a mistake in the content.
 constexpr int kMaxRecipeSide = 1024;
 
+// The run's textures by path (shared and changeable, so each run has its own).
+struct Textures {
+  std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> byPath;
+};
 std::map<std::string, std::shared_ptr<Texture2D>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> cache;
-  return cache;
+  return StateContext::Current().Get<Textures>().byPath;
 }
 
 float Frac(float x) { return x - std::floor(x); }

@@ -1,12 +1,14 @@
 #include "engine/render/UiDrawList.h"
 
+#include "engine/state/StateContext.h"
+
 namespace zr {
 
 namespace {
-UiDrawSource& Source() {
-  static UiDrawSource source;
-  return source;
-}
+struct SourceState {
+  UiDrawSource source;
+};
+UiDrawSource& Source() { return StateContext::Current().Get<SourceState>().source; }
 }  // namespace
 
 void SetUiDrawSource(UiDrawSource source) { Source() = std::move(source); }

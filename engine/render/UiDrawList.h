@@ -45,7 +45,8 @@ struct UiDrawList {
 
 // The interface module registers the one function that fills the list; the
 // renderer calls it once per rendered frame, after the cameras. Registering
-// again replaces the earlier source; an empty function removes it.
+// again replaces the earlier source; an empty function removes it. Each run
+// (StateContext.h) has its own, none at first.
 using UiDrawSource = std::function<void(UiDrawList&)>;
 void SetUiDrawSource(UiDrawSource source);
 const UiDrawSource& GetUiDrawSource();

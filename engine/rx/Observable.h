@@ -22,10 +22,13 @@ struct Observer {
 
 namespace detail {
 
-// Adapts a parameterless callback to a Unit stream.
-inline std::function<void(const Unit&)> IgnoreUnit(std::function<void()> onNext) {
+// Adapts a parameterless callback to a stream whose values it ignores (the Unit streams). Written
+// for any T so that explicitly instantiating a non-Unit stream compiles on compilers that still
+// instantiate members whose constraints are not met (clang 14).
+template <class T>
+std::function<void(const T&)> IgnoreValue(std::function<void()> onNext) {
   if (!onNext) return nullptr;
-  return [onNext = std::move(onNext)](const Unit&) { onNext(); };
+  return [onNext = std::move(onNext)](const T&) { onNext(); };
 }
 
 // The per-subscription state of an operator: forwards to the downstream observer until it is done
@@ -145,16 +148,17 @@ class [[nodiscard]] Observable {
   ZR_SUBSCRIPTION Disposable Subscribe(std::function<void(const T&)> onNext) const {
     return Subscribe(Observer<T>{std::move(onNext), nullptr});
   }
-  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted) const {
+  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void(const T&)> onNext,
+                                       std::function<void()> onCompleted) const {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
   }
   // Unit streams may take callbacks without a parameter.
   ZR_SUBSCRIPTION Disposable Subscribe(std::function<void()> onNext) const requires std::same_as<T, Unit> {
-    return Subscribe(detail::IgnoreUnit(std::move(onNext)), nullptr);
+    return Subscribe(detail::IgnoreValue<T>(std::move(onNext)), nullptr);
   }
-  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void()> onNext,
-                       std::function<void()> onCompleted) const requires std::same_as<T, Unit> {
-    return Subscribe(detail::IgnoreUnit(std::move(onNext)), std::move(onCompleted));
+  ZR_SUBSCRIPTION Disposable Subscribe(
+      std::function<void()> onNext, std::function<void()> onCompleted) const requires std::same_as<T, Unit> {
+    return Subscribe(detail::IgnoreValue<T>(std::move(onNext)), std::move(onCompleted));
   }
 
   // Only the values for which `predicate(value)` is true.
@@ -239,5 +243,12 @@ class [[nodiscard]] Observable {
 
   std::shared_ptr<const SubscribeFn> _subscribe;
 };
+
+// The stream types most of the tree uses are compiled once, in Observable.cpp, instead of in every
+// file that subscribes to one.
+extern template class Observable<Unit>;
+extern template class Observable<bool>;
+extern template class Observable<int>;
+extern template class Observable<float>;
 
 }  // namespace zr

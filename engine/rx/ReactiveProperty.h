@@ -117,4 +117,12 @@ class ReactiveProperty final : public IReadOnlyReactiveProperty<T> {
   std::shared_ptr<Core> _core;
 };
 
+// Compiled once, in ReactiveProperty.cpp (see Observable.h).
+extern template class IReadOnlyReactiveProperty<bool>;
+extern template class IReadOnlyReactiveProperty<int>;
+extern template class IReadOnlyReactiveProperty<float>;
+extern template class ReactiveProperty<bool>;
+extern template class ReactiveProperty<int>;
+extern template class ReactiveProperty<float>;
+
 }  // namespace zr

@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "engine/state/StateContext.h"
+
 namespace zr {
 
 namespace {
@@ -13,7 +15,6 @@ namespace {
 using Key = std::pair<double, std::uint64_t>;
 using Queue = std::map<Key, std::function<void()>>;
 
-IScheduler* g_scheduler = nullptr;
 
 }  // namespace
 
@@ -84,16 +85,26 @@ void ManualScheduler::Scheduled::OnDispose() {
   if (node.empty()) node = state->deferred.extract(_key);
 }
 
+namespace {
+// The run's scheduler: the one set, else a manual one of its own, so work
+// queued in one run never fires in the next.
+struct RunScheduler {
+  IScheduler* set = nullptr;
+  ManualScheduler fallback;
+};
+RunScheduler& Run() { return StateContext::Current().Get<RunScheduler>(); }
+}  // namespace
+
 namespace Rx {
 
-void SetScheduler(IScheduler* scheduler) { g_scheduler = scheduler; }
+void SetScheduler(IScheduler* scheduler) { Run().set = scheduler; }
 
-IScheduler& Scheduler() { return g_scheduler ? *g_scheduler : DefaultScheduler(); }
-
-ManualScheduler& DefaultScheduler() {
-  static ManualScheduler scheduler;
-  return scheduler;
+IScheduler& Scheduler() {
+  RunScheduler& run = Run();
+  return run.set ? *run.set : run.fallback;
 }
+
+ManualScheduler& DefaultScheduler() { return Run().fallback; }
 
 }  // namespace Rx
 

@@ -48,13 +48,13 @@ class ManualScheduler final : public IScheduler {
 
 namespace Rx {
 
-// Installs the scheduler Timer uses (not owned; it must outlive its use). nullptr restores the
-// default. Timers read the scheduler when they are subscribed, not when they are created.
+// Installs the scheduler Timer uses in the current run (not owned; it must outlive its use).
+// nullptr restores the run's default. Timers read the scheduler when they are subscribed, not when they are created.
 void SetScheduler(IScheduler* scheduler);
 // The installed scheduler, or the default one; never null.
 IScheduler& Scheduler();
-// The fallback used while nothing is installed: a ManualScheduler nobody advances unless a tool
-// chooses to.
+// The fallback used while nothing is installed: the run's own ManualScheduler, which nobody
+// advances unless a tool chooses to; what is queued on it goes with its run.
 ManualScheduler& DefaultScheduler();
 
 }  // namespace Rx

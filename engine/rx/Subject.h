@@ -37,7 +37,7 @@ class Subject {
     if (core->completed) return;
     core->list.Publish(value);
   }
-  void OnNext() requires std::same_as<T, Unit> { OnNext(Unit{}); }
+  void OnNext() requires std::same_as<T, Unit> { OnNext(T{}); }
 
   void OnCompleted() {
     const std::shared_ptr<Core> core = _core;
@@ -49,19 +49,22 @@ class Subject {
   bool HasObservers() const { return !_core->list.empty(); }
   bool IsCompleted() const { return _core->completed; }
 
-  ZR_SUBSCRIPTION Disposable Subscribe(Observer<T> observer) const { return SubscribeTo(_core, std::move(observer)); }
+  ZR_SUBSCRIPTION Disposable Subscribe(Observer<T> observer) const {
+    return SubscribeTo(_core, std::move(observer));
+  }
   ZR_SUBSCRIPTION Disposable Subscribe(std::function<void(const T&)> onNext) const {
     return Subscribe(Observer<T>{std::move(onNext), nullptr});
   }
-  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted) const {
+  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void(const T&)> onNext,
+                                       std::function<void()> onCompleted) const {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
   }
   ZR_SUBSCRIPTION Disposable Subscribe(std::function<void()> onNext) const requires std::same_as<T, Unit> {
-    return Subscribe(detail::IgnoreUnit(std::move(onNext)), nullptr);
+    return Subscribe(detail::IgnoreValue<T>(std::move(onNext)), nullptr);
   }
-  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void()> onNext,
-                       std::function<void()> onCompleted) const requires std::same_as<T, Unit> {
-    return Subscribe(detail::IgnoreUnit(std::move(onNext)), std::move(onCompleted));
+  ZR_SUBSCRIPTION Disposable Subscribe(
+      std::function<void()> onNext, std::function<void()> onCompleted) const requires std::same_as<T, Unit> {
+    return Subscribe(detail::IgnoreValue<T>(std::move(onNext)), std::move(onCompleted));
   }
 
   // A read-only view. It does not keep the subject alive: once the subject is destroyed,
@@ -92,5 +95,11 @@ class Subject {
 
   std::shared_ptr<Core> _core;
 };
+
+// Compiled once, in Subject.cpp (see Observable.h).
+extern template class Subject<Unit>;
+extern template class Subject<bool>;
+extern template class Subject<int>;
+extern template class Subject<float>;
 
 }  // namespace zr

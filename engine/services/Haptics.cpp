@@ -1,16 +1,17 @@
 #include "engine/services/Haptics.h"
 
 #include "engine/services/DesktopHaptics.h"
+#include "engine/state/StateContext.h"
 
 namespace zr::services {
 namespace {
 
-// Never destroyed: game singletons may still ask for the service while
-// statics are torn down at exit.
-std::shared_ptr<IHaptics>& Installed() {
-  static auto& installed = *new std::shared_ptr<IHaptics>;
-  return installed;
-}
+// The run's service. Asked for while the run's state goes (a singleton's
+// destructor), it is made anew and goes with the rest.
+struct InstalledHaptics {
+  std::shared_ptr<IHaptics> service;
+};
+std::shared_ptr<IHaptics>& Installed() { return StateContext::Current().Get<InstalledHaptics>().service; }
 
 }  // namespace
 

@@ -45,9 +45,12 @@ struct LocalRemoteSettings::State {
     updated.OnNext();
   }
 
+  // A player's log shows it too: the run goes on without the remote values.
   void Fail(const std::string& why) {
     failed = true;
-    LogLine("could not load " + source + " (" + why + "); no remote values this run");
+    Log::Always(LogLevel::Warning, std::string(kTag) + "could not load " +
+                                       (IsUrl(source) ? Http::DisplayUrl(source) : source) + " (" + why +
+                                       "); no remote values this run");
   }
 
   void Poll() {

@@ -1,16 +1,16 @@
 #include "engine/services/RemoteSettings.h"
 
+#include "engine/state/StateContext.h"
 #include "engine/services/LocalRemoteSettings.h"
 
 namespace zr::services {
 namespace {
 
-// Never destroyed: game singletons may still ask for the service while
-// statics are torn down at exit.
-std::shared_ptr<IRemoteSettings>& Installed() {
-  static auto& installed = *new std::shared_ptr<IRemoteSettings>;
-  return installed;
-}
+struct InstalledService {
+  std::shared_ptr<IRemoteSettings> service;
+};
+
+std::shared_ptr<IRemoteSettings>& Installed() { return StateContext::Current().Get<InstalledService>().service; }
 
 }  // namespace
 

@@ -32,6 +32,7 @@ class IRemoteSettings {
 // Until then it is the local service that the "remote_settings" app setting
 // names (see LocalRemoteSettings.h), which is that ready, empty one when the
 // setting is empty or not defined. Installing null goes back to that default.
+// The installed service is the current run's (StateContext.h).
 IRemoteSettings& RemoteSettings();
 void InstallRemoteSettings(std::shared_ptr<IRemoteSettings> service);
 

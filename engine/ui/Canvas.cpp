@@ -13,16 +13,12 @@
 namespace zr {
 
 namespace {
-std::vector<Canvas*>& EnabledList() {
-  static std::vector<Canvas*> list;
-  return list;
-}
 float SafeFactor(float f) { return std::isfinite(f) && f > 1e-4f ? f : 1.f; }
 }  // namespace
 
 // ---------------------------------------------------------------- Canvas
 
-Canvas::~Canvas() { std::erase(EnabledList(), this); }
+Canvas::~Canvas() = default;
 
 void Canvas::Fields(FieldVisitor& f) {
   f("sortingOrder", _sortingOrder);
@@ -32,16 +28,15 @@ void Canvas::Fields(FieldVisitor& f) {
 void Canvas::Awake() { EnsureRectTransform(sceneObject()); }
 
 void Canvas::OnEnable() {
-  auto& list = EnabledList();
-  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+  _enabled.Join(this);
   UpdateRootRect();
 }
 
-void Canvas::OnDisable() { std::erase(EnabledList(), this); }
+void Canvas::OnDisable() { _enabled.Leave(); }
 
 void Canvas::SetScaleFactor(float factor) { _scaleFactor = SafeFactor(factor); }
 
-const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList<Canvas>::All(); }
 
 bool Canvas::isRootCanvas() const {
   for (Transform* p = transform().parent(); p; p = p->parent())
@@ -98,7 +93,7 @@ void Canvas::UpdateRootRect() {
 
 std::vector<Canvas*> Canvas::DrawOrder() {
   std::vector<std::pair<int, Canvas*>> order;
-  for (Canvas* c : EnabledList())
+  for (Canvas* c : EnabledList<Canvas>::All())
     if (c->isActiveAndEnabled() && c->drawsSeparately()) order.emplace_back(c->renderOrder(), c);
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Canvas*> out;

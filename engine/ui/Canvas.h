@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/EnabledList.h"
 
 namespace zr {
 
@@ -63,6 +64,7 @@ class Canvas : public Component {
   bool _overrideSorting = false;
   float _scaleFactor = 1.f;
   bool _placingRoot = false;
+  EnabledList<Canvas> _enabled;  // this run's enabled canvases
 };
 
 ZR_ENUM(CanvasScaleMode, int, ConstantPixelSize, ScaleWithScreenSize)

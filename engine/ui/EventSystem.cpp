@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/state/StateContext.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -35,8 +36,10 @@ struct State {
 };
 
 State& S() {
-  static State s;
-  // Refs of another engine's objects read as null already; the maps are dropped anyway.
+  State& s = StateContext::Current().Get<State>();
+  // Engines run one after another on one state (the app's) start with no
+  // pointers either. Refs of another engine's objects read as null already;
+  // the maps are dropped anyway.
   if (s.engine != Engine::TryCurrent()) {
     s.pointers.clear();
     s.over.clear();
@@ -143,13 +146,6 @@ void EventSystem::SetDragThreshold(float pixels) {
   if (std::isfinite(pixels) && pixels >= 0.f) S().dragThreshold = pixels;
 }
 
-void EventSystem::Reset() {
-  State& s = S();
-  s.pointers.clear();
-  s.over.clear();
-  s.mouseOver = false;
-}
-
 void EventSystem::Process() {
   State& s = S();
   const std::vector<UiElement> elements = UiSystem::Collect();
@@ -232,10 +228,10 @@ struct Installed {
   const Engine* engine;
   std::weak_ptr<int> token;
 };
-std::vector<Installed>& InstalledList() {
-  static std::vector<Installed> list;
-  return list;
-}
+struct InstalledState {
+  std::vector<Installed> list;
+};
+std::vector<Installed>& InstalledList() { return StateContext::Current().Get<InstalledState>().list; }
 }  // namespace
 
 bool EventSystem::installed() {

@@ -80,8 +80,6 @@ class EventSystem {
   // Movement (screen pixels) before a press becomes a drag.
   static float dragThreshold();
   static void SetDragThreshold(float pixels);
-  // Forgets pointer state (tests; a new engine does it on its own).
-  static void Reset();
 };
 
 // Installs the pointer routing in the engine's input phase, after the input

@@ -12,6 +12,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/state/StateContext.h"
 #include "engine/render/Texture2D.h"
 
 // The only place stb_truetype is compiled; static so no other library's copy can clash.
@@ -208,10 +209,7 @@ bool GlyphAtlas::Key::operator<(const Key& o) const {
   return std::tie(face, glyph, size, bold) < std::tie(o.face, o.glyph, o.size, o.bold);
 }
 
-GlyphAtlas& GlyphAtlas::Instance() {
-  static GlyphAtlas atlas;
-  return atlas;
-}
+GlyphAtlas& GlyphAtlas::Instance() { return StateContext::Current().Get<GlyphAtlas>(); }
 
 void GlyphAtlas::Clear() {
   _pages.clear();
@@ -321,10 +319,7 @@ struct State {
   uint64_t generation = 1;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return StateContext::Current().Get<State>(); }
 
 std::string SettingOr(std::string_view key) {
   if (!Settings::Has(key)) return {};
@@ -376,13 +371,6 @@ FontSet Current() {
 }
 
 uint64_t generation() { return S().generation; }
-
-void ResetForTests() {
-  GlyphAtlas::Instance().Clear();
-  const uint64_t gen = S().generation + 1;
-  S() = State{};
-  S().generation = gen;
-}
 
 }  // namespace Fonts
 }  // namespace zr

@@ -69,6 +69,7 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
  public:
+  // The current run's atlas (StateContext.h); a new engine starts empty.
   static GlyphAtlas& Instance();
   // The glyph at a whole pixel size; bold thickens the rendering.
   const AtlasGlyph& Get(const FontFace& face, int glyph, int pixelSize, bool fauxBold);
@@ -115,11 +116,10 @@ inline constexpr std::string_view kDefaultLatinBold = "/usr/share/fonts/truetype
 inline constexpr std::string_view kDefaultJapanese = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
 
 // Resolves the settings (cheap when nothing changed) and returns the faces.
+// Loaded faces are the current run's (StateContext.h), like the atlas.
 FontSet Current();
 // Bumped whenever a face is (re)loaded, so cached layouts know to redo.
 uint64_t generation();
-// Drops every face and the atlas (tests).
-void ResetForTests();
 }  // namespace Fonts
 
 // UTF-8 to code points; malformed bytes become U+FFFD.

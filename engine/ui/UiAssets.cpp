@@ -5,6 +5,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 
@@ -32,10 +33,7 @@ struct State {
   MaterialLoader materialLoader;
   std::set<std::string, std::less<>> reported;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return StateContext::Current().Get<State>(); }
 void ReportOnce(std::string_view what, std::string_view path) {
   std::string key = std::string(what) + ":" + std::string(path);
   if (S().reported.insert(key).second)
@@ -69,8 +67,6 @@ std::shared_ptr<Material> LoadMaterial(std::string_view path) {
   }
   return Material::Load(path);  // logs on its own when missing
 }
-
-void ResetForTests() { S() = State{}; }
 
 }  // namespace UiAssets
 }  // namespace zr

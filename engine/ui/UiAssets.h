@@ -7,6 +7,8 @@
 // image loader, for instance). Materials by path come from the renderer's
 // material files unless a loader is installed.
 // Unknown paths give one log line and nothing (the image then draws its colour).
+// Registrations and loaders belong to the current run (StateContext.h): a new
+// engine starts with none.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,9 +49,6 @@ std::optional<Sprite> FindSprite(std::string_view path);
 void SetMaterialLoader(MaterialLoader loader);
 // The installed loader's material, else Material::Load; null (logged) when missing.
 std::shared_ptr<Material> LoadMaterial(std::string_view path);
-
-// Forgets registrations and loaders.
-void ResetForTests();
 
 }  // namespace UiAssets
 }  // namespace zr

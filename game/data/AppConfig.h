@@ -11,8 +11,8 @@ namespace MardleLib::Config {
 // Read-only at run time; reach it through AppConfigReader.
 //
 // The attribution service's API key is not part of the asset: it is a secret
-// app setting ("tenjin_api_key", see AppConfigReader::TenjinApiKey) so that
-// it can be replaced without a new build and is masked in every log.
+// app setting ("tenjin_api_key", see AppConfigReader::TenjinApiKey) with no
+// built-in value, given from outside and masked in every log.
 struct AppConfig {
   std::string LaunchSceneName;
   std::string MaxBannerAdUnitId_iOS;

@@ -4,12 +4,13 @@
 #include "engine/platform/Application.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/state/StateContext.h"
 
 namespace MardleLib::Config {
 
 AppConfigReader& AppConfigReader::Instance() {
-  if (!_mInstance) _mInstance.reset(new AppConfigReader());
-  return *_mInstance;
+  return zr::StateContext::Current().Get<AppConfigReader>([] { return new AppConfigReader(); },
+                                                          [](void* r) { delete static_cast<AppConfigReader*>(r); });
 }
 
 const AppConfig& AppConfigReader::Config() {
@@ -39,20 +40,20 @@ std::string AppConfigReader::MaxRectangleAdUnitId() {
   return UseIosFields() ? Config().MaxRectangleAdUnitId_iOS : Config().MaxRectangleAdUnitId_Android;
 }
 
-std::string AppConfigReader::TenjinApiKey() const {
-  if (!zr::Settings::Has(kTenjinApiKeySetting)) {
-    zr::Debug::LogWarning(std::string("AppConfigReader : setting ") + kTenjinApiKeySetting +
-                          " is not defined; attribution runs without a key");
+std::string AppConfigReader::TenjinApiKey() {
+  std::string key = zr::Settings::Has(kTenjinApiKeySetting) ? zr::Settings::Get(kTenjinApiKeySetting) : "";
+  if (key.empty()) {
+    if (!_mReportedNoTenjinKey)
+      zr::Log::Always(zr::LogLevel::Info, std::string("AppConfigReader : no attribution API key (setting ") +
+                                              kTenjinApiKeySetting + " or " +
+                                              zr::Settings::EnvironmentName(kTenjinApiKeySetting) +
+                                              "); attribution is off");
+    _mReportedNoTenjinKey = true;
     return "";
   }
-  std::string key = zr::Settings::Get(kTenjinApiKeySetting);
   // Masked even if the setting was defined without its secret mark.
   zr::Log::RegisterSecret(key);
   return key;
-}
-
-void AppConfigReader::ResetForTests() {
-  if (_mInstance) _mInstance->_mConfig.reset();
 }
 
 }  // namespace MardleLib::Config

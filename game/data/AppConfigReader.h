@@ -17,6 +17,7 @@ class AppConfigReader {
   // every log line, never dumped).
   static constexpr const char* kTenjinApiKeySetting = "tenjin_api_key";
 
+  // The current run's reader (zr::StateContext): a new engine loads the asset afresh.
   static AppConfigReader& Instance();
 
   // The asset, loaded on first use and kept. A missing or bad asset is logged
@@ -27,18 +28,17 @@ class AppConfigReader {
   std::string MaxInterstitialAdUnitId();
   std::string MaxRewardedAdUnitId();
   std::string MaxRectangleAdUnitId();
-  // The attribution service's API key, from the app settings.
-  std::string TenjinApiKey() const;
-
-  // Forgets the loaded asset (the next use loads it again).
-  static void ResetForTests();
+  // The attribution service's API key, from the app settings (a settings
+  // file or the environment). "" means attribution is off; the first time
+  // that is so, the log says it, in any build.
+  std::string TenjinApiKey();
 
  private:
   AppConfigReader() = default;
   static bool UseIosFields();
 
-  static inline std::unique_ptr<AppConfigReader> _mInstance;
   std::unique_ptr<AppConfig> _mConfig;
+  bool _mReportedNoTenjinKey = false;
 };
 
 }  // namespace MardleLib::Config

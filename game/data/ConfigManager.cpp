@@ -79,12 +79,9 @@ std::optional<int> ConfigManager::ParseInt(std::string_view text) {
   return static_cast<int>(value);
 }
 
-ConfigManager::ConfigManager() { ResetForTests(); }
+// A run starts with an empty sheet.
+ConfigManager::ConfigManager() : _configData(std::make_unique<std::map<std::string, std::string, std::less<>>>()) {}
 ConfigManager::~ConfigManager() = default;
-
-void ConfigManager::ResetForTests() {
-  _configData = std::make_unique<std::map<std::string, std::string, std::less<>>>();
-}
 
 void ConfigManager::SetJson(const std::string& json) {
   // No exceptions out of the parser: a bad sheet is a discarded value.

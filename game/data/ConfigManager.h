@@ -100,9 +100,6 @@ class ConfigManager : public MardleLib::Singleton<ConfigManager> {
   // "True" and numbers out of range. The sheet's and the catalogue's rule.
   static std::optional<int> ParseInt(std::string_view text);
 
-  // Back to the state of a fresh run: an empty sheet.
-  void ResetForTests();
-
  private:
   friend class MardleLib::Singleton<ConfigManager>;
   ConfigManager();

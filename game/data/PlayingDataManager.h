@@ -14,6 +14,17 @@
 #include "game/ingame/const/GameKinds.h"
 #include "game/util/Singleton.h"
 
+// The look values' property types are compiled once, in PlayingDataManager.cpp.
+extern template class zr::ReactiveProperty<App::Core::Const::kCoinDrawStatus>;
+extern template class zr::ReactiveProperty<App::Game::Const::kLocation>;
+extern template class zr::ReactiveProperty<App::Game::Const::kFloorType>;
+extern template class zr::ReactiveProperty<App::Game::Const::kGoalType>;
+extern template class zr::ReactiveProperty<App::Game::Const::kHandleType>;
+extern template class zr::ReactiveProperty<App::Game::Const::kFlagType>;
+extern template class zr::ReactiveProperty<App::Game::Const::kGoalParticleType>;
+extern template class zr::ReactiveProperty<App::Game::Const::kHandleSpeed>;
+extern template class zr::ReactiveProperty<App::Game::Const::kCameraPosition>;
+
 namespace MardleLib {
 
 // The stage number and first-launch flag every game of this kind keeps.
@@ -50,11 +61,14 @@ class PlayingDataManager : public MardleLib::AbstractPlayingDataManager<PlayingD
   using kLineColorType = App::Game::Const::kLineColorType;
 
   // The process-wide instance is PlayingDataManager::I(); a separate one can
-  // be made where a fresh state is wanted (tests, tools).
-  PlayingDataManager() = default;
+  // be made where a fresh state is wanted (tests, tools). Built and torn
+  // down in the .cpp, like every accessor of an observable value: the
+  // observable machinery is compiled once there, not in every includer.
+  PlayingDataManager();
+  ~PlayingDataManager();
 
   // --- coin redraw pulse
-  zr::Observable<kCoinDrawStatus> OnChangeCoinDrawStatus() const { return _coinDrawStatus.AsObservable(); }
+  zr::Observable<kCoinDrawStatus> OnChangeCoinDrawStatus() const;
   // Notifies the update kind, then None: exactly two notifications per call.
   void RedrawCoinText(bool withAnimation);
 
@@ -62,14 +76,12 @@ class PlayingDataManager : public MardleLib::AbstractPlayingDataManager<PlayingD
   bool UseRecord() const { return _useRecord; }
   void SetUseRecord(bool use) { _useRecord = use; }
 
-  zr::Observable<bool> ObservableNeedShowFinger() const { return _needShowFinger.AsObservable(); }
-  void SetNeedShowFinger(bool flg) { _needShowFinger.SetValue(flg); }
-  void ToggleNeedShowFinger() { _needShowFinger.SetValue(!_needShowFinger.Value()); }
+  zr::Observable<bool> ObservableNeedShowFinger() const;
+  void SetNeedShowFinger(bool flg);
+  void ToggleNeedShowFinger();
 
-  zr::Observable<bool> ObservableNeedCameraCloseToTarget() const {
-    return _needCameraCloseToTarget.AsObservable();
-  }
-  void ToggleNeedCameraCloseToTarget() { _needCameraCloseToTarget.SetValue(!_needCameraCloseToTarget.Value()); }
+  zr::Observable<bool> ObservableNeedCameraCloseToTarget() const;
+  void ToggleNeedCameraCloseToTarget();
 
   // --- stage number and retries
   void SetStage(int stageNo) { _stageNo = stageNo; }
@@ -87,48 +99,48 @@ class PlayingDataManager : public MardleLib::AbstractPlayingDataManager<PlayingD
   void ToggleClearMode() { _withClear = !_withClear; }
 
   // --- stage look (setters notify only on change)
-  kLocation Location() const { return _location.Value(); }
-  void SetLocation(kLocation v) { _location.SetValue(v); }
-  zr::Observable<kLocation> ObservableLocation() const { return _location.AsObservable(); }
+  kLocation Location() const;
+  void SetLocation(kLocation v);
+  zr::Observable<kLocation> ObservableLocation() const;
 
-  kFloorType Floor() const { return _floor.Value(); }
-  void SetFloor(kFloorType v) { _floor.SetValue(v); }
-  zr::Observable<kFloorType> ObservableFloor() const { return _floor.AsObservable(); }
+  kFloorType Floor() const;
+  void SetFloor(kFloorType v);
+  zr::Observable<kFloorType> ObservableFloor() const;
 
-  kGoalType Goal() const { return _goal.Value(); }
-  void SetGoal(kGoalType v) { _goal.SetValue(v); }
-  zr::Observable<kGoalType> ObservableGoal() const { return _goal.AsObservable(); }
+  kGoalType Goal() const;
+  void SetGoal(kGoalType v);
+  zr::Observable<kGoalType> ObservableGoal() const;
 
   // Plain value: read at the next preparation, nobody is notified.
   kPlayerType PlayerType() const { return _playerType; }
 
-  kHandleType HandleType() const { return _handleType.Value(); }
-  void SetHandleType(kHandleType v) { _handleType.SetValue(v); }
-  zr::Observable<kHandleType> ObservableHandleType() const { return _handleType.AsObservable(); }
+  kHandleType HandleType() const;
+  void SetHandleType(kHandleType v);
+  zr::Observable<kHandleType> ObservableHandleType() const;
 
-  kFlagType FlagType() const { return _flagType.Value(); }
-  void SetFlagType(kFlagType v) { _flagType.SetValue(v); }
-  zr::Observable<kFlagType> ObservableFlagType() const { return _flagType.AsObservable(); }
+  kFlagType FlagType() const;
+  void SetFlagType(kFlagType v);
+  zr::Observable<kFlagType> ObservableFlagType() const;
 
-  kGoalParticleType GoalParticleType() const { return _goalParticleType.Value(); }
-  void SetGoalParticleType(kGoalParticleType v) { _goalParticleType.SetValue(v); }
-  zr::Observable<kGoalParticleType> ObservableGoalParticleType() const { return _goalParticleType.AsObservable(); }
+  kGoalParticleType GoalParticleType() const;
+  void SetGoalParticleType(kGoalParticleType v);
+  zr::Observable<kGoalParticleType> ObservableGoalParticleType() const;
 
-  kHandleSpeed HandleSpeed() const { return _handleSpeed.Value(); }
-  void SetHandleSpeed(kHandleSpeed v) { _handleSpeed.SetValue(v); }
-  zr::Observable<kHandleSpeed> ObservableHandleSpeed() const { return _handleSpeed.AsObservable(); }
+  kHandleSpeed HandleSpeed() const;
+  void SetHandleSpeed(kHandleSpeed v);
+  zr::Observable<kHandleSpeed> ObservableHandleSpeed() const;
 
-  float FovScale() const { return _fovScale.Value(); }
-  void SetFovScale(float v) { _fovScale.SetValue(v); }
-  zr::Observable<float> ObservableFovScale() const { return _fovScale.AsObservable(); }
+  float FovScale() const;
+  void SetFovScale(float v);
+  zr::Observable<float> ObservableFovScale() const;
 
-  bool HasNewFlagSkin() const { return _hasNewFlagSkin.Value(); }
-  void SetHasNewFlagSkin(bool v) { _hasNewFlagSkin.SetValue(v); }
-  zr::Observable<bool> ObservableHasNewFlagSkin() const { return _hasNewFlagSkin.AsObservable(); }
+  bool HasNewFlagSkin() const;
+  void SetHasNewFlagSkin(bool v);
+  zr::Observable<bool> ObservableHasNewFlagSkin() const;
 
-  kCameraPosition CameraPosition() const { return _cameraPosition.Value(); }
-  void SetCameraPosition(kCameraPosition v) { _cameraPosition.SetValue(v); }
-  zr::Observable<kCameraPosition> ObservableCameraPosition() const { return _cameraPosition.AsObservable(); }
+  kCameraPosition CameraPosition() const;
+  void SetCameraPosition(kCameraPosition v);
+  zr::Observable<kCameraPosition> ObservableCameraPosition() const;
 
   // Plain value: read when the next line is made, nobody is notified.
   kLineColorType LineColorType() const { return _lineColorType; }

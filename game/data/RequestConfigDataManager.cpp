@@ -29,9 +29,4 @@ void RequestConfigDataManager::Request(const std::string& fileType, SuccessCallb
       std::move(failed));
 }
 
-void RequestConfigDataManager::ResetForTests() {
-  _alreadyLoaded = false;
-  _lastGetTimeStamp = {};
-}
-
 }  // namespace App::Core::Manager

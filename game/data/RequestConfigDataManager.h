@@ -22,9 +22,6 @@ class RequestConfigDataManager : public MardleLib::Singleton<RequestConfigDataMa
 
   bool alreadyLoaded() const { return _alreadyLoaded; }
 
-  // Back to the state of a fresh run.
-  void ResetForTests();
-
  private:
   friend class MardleLib::Singleton<RequestConfigDataManager>;
   RequestConfigDataManager() = default;

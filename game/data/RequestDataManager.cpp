@@ -1,10 +1,16 @@
 #include "game/data/RequestDataManager.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/HttpDate.h"
 #include "engine/log/Log.h"
@@ -14,6 +20,7 @@ namespace App::Core::Manager {
 namespace {
 
 constexpr std::string_view kBaseUrlSetting = "data_server_url";
+constexpr const char* kWithoutTheDownload = "the game goes on with its cached or built-in data";
 
 double MonotonicSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -55,6 +62,36 @@ std::string EncodeName(std::string_view name) {
   return out;
 }
 
+// 127.0.0.0/8, ::1 and "localhost": a data server on this machine.
+bool IsLoopbackHost(std::string host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (host == "localhost") return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+// The host of "http://user@host:port/path": what stands between the scheme
+// and the path, without the user and the port.
+std::string HostOf(std::string_view url) {
+  const size_t start = url.find("://");
+  if (start == std::string_view::npos) return {};
+  std::string_view authority = url.substr(start + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (authority.starts_with('[')) return std::string(authority.substr(0, authority.find(']') + 1));
+  return std::string(authority.substr(0, authority.find(':')));
+}
+
+bool IsPlainHttp(std::string_view url) {
+  return url.size() >= 7 && std::equal(url.begin(), url.begin() + 7, "http://", [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
 }  // namespace
 
 RequestDataManager* RequestDataManager::GetOrCreate() {
@@ -87,6 +124,9 @@ zr::Routine RequestDataManager::_Request(std::string url, SuccessCallback succes
     if (request->isDone()) break;
     if (CheckTimeOut(start, kTimeOutMilliseconds)) {
       request->Abort();  // a late answer has nowhere to go
+      zr::Log::Always(zr::LogLevel::Warning,
+                      "RequestDataManager: no answer from " + zr::Http::DisplayUrl(url) + " within " +
+                          std::to_string(kTimeOutMilliseconds / 1000) + " s; " + kWithoutTheDownload);
       if (failed) failed();
       co_return;
     }
@@ -101,6 +141,8 @@ zr::Routine RequestDataManager::_Request(std::string url, SuccessCallback succes
     if (success) success(date, request->body());
   } else {
     zr::Debug::Log("Request Error: " + request->error());
+    zr::Log::Always(zr::LogLevel::Warning, "RequestDataManager: downloading " + zr::Http::DisplayUrl(url) +
+                                               " failed (" + request->error() + "); " + kWithoutTheDownload);
     if (failed) failed();
   }
 }
@@ -114,9 +156,25 @@ int NoCacheStamp(RequestTime now) {
   return static_cast<int>(((ms % 1000) + 1000) % 1000);
 }
 
+bool DataServerUrlAllowed(std::string_view url, bool developmentBuild) {
+  return !IsPlainHttp(url) || developmentBuild || IsLoopbackHost(HostOf(url));
+}
+
 std::string DataServerBaseUrl() {
   if (!zr::Settings::Has(kBaseUrlSetting)) return {};
   std::string base = zr::Settings::Get(kBaseUrlSetting);
+  if (!DataServerUrlAllowed(base, zr::Application::isDevelopmentBuild())) {
+    // Said once per address: every download of the run asks for the base.
+    static std::string reported;
+    if (reported != base)
+      zr::Log::Always(zr::LogLevel::Warning,
+                      "RequestDataManager: the data server " + zr::Http::DisplayUrl(base) +
+                          " is plain http, which only development builds and this machine's own "
+                          "addresses may use; not downloading from it (use https), " +
+                          kWithoutTheDownload);
+    reported = base;
+    return {};
+  }
   if (!base.empty() && base.back() != '/') base += '/';
   return base;
 }
@@ -124,10 +182,13 @@ std::string DataServerBaseUrl() {
 RequestDataManager* DataServerRequests(std::string_view who, std::string_view fallback, std::string& base) {
   base = DataServerBaseUrl();
   RequestDataManager* requests = base.empty() ? nullptr : RequestDataManager::GetOrCreate();
-  if (!requests)
-    zr::Debug::Log(std::string(who) +
-                   (base.empty() ? ": no data server (data_server_url is empty); " : ": no engine to run the request; ") +
-                   std::string(fallback));
+  if (!requests) {
+    const bool configured = zr::Settings::Has(kBaseUrlSetting) && !zr::Settings::Get(kBaseUrlSetting).empty();
+    const char* why = !base.empty() ? ": no engine to run the request; "
+                      : configured  ? ": the data server's address is refused; "
+                                    : ": no data server (data_server_url is empty); ";
+    zr::Debug::Log(std::string(who) + why + std::string(fallback));
+  }
   return requests;
 }
 

@@ -47,8 +47,9 @@ class RequestDataManager : public MardleLib::SingletonComponent<RequestDataManag
   // gets the response's "Date" (RFC 7231 forms) or, when it is missing or
   // does not parse, the device's current time, and the body. A network error
   // or an HTTP error status writes "Request Error: <why>" to the development
-  // log and calls `failed`; so does no answer within the time-out (without a
-  // log line), and whatever arrives later is ignored.
+  // log and calls `failed`; so does no answer within the time-out, and
+  // whatever arrives later is ignored. Either failure is also said in the log
+  // of any build, with the URL (without its query) and what the game does.
   void Request(const std::string& url, SuccessCallback success, FailedCallback failed);
 
   // Replaces the time-out clock (tests step it with their frames); empty
@@ -74,8 +75,15 @@ std::string AppKey(std::string_view identifier);
 int NoCacheStamp(RequestTime now);
 
 // The data server's base URL from the "data_server_url" app setting, with a
-// trailing "/" added when missing; "" when the setting is empty or unknown.
+// trailing "/" added when missing; "" when the setting is empty or unknown,
+// or when it is plain http that DataServerUrlAllowed refuses (said once in
+// the log of any build).
 std::string DataServerBaseUrl();
+
+// Plain http lets anyone on the way answer in the server's name, so it is
+// for development builds and a server on this machine (127.0.0.0/8, ::1,
+// localhost) only; https and anything else pass (Http refuses other schemes).
+bool DataServerUrlAllowed(std::string_view url, bool developmentBuild);
 
 // What a download of the data server needs: the runner and the base URL.
 // Null (with "<who>: no data server ...; <fallback>" or "<who>: no engine

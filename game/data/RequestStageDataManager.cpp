@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,7 +24,9 @@ using App::Game::Const::StageData;
 
 constexpr const char* kTag = "RequestStageDataManager: ";
 
-void LogLine(const std::string& message) { zr::Log::Warning(kTag + message); }
+// A refused download or a failed cache write leaves the player on older
+// data: worth a line in any build.
+void LogLine(const std::string& message) { zr::Log::Always(zr::LogLevel::Warning, kTag + message); }
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -48,6 +51,26 @@ std::optional<std::string> ReadCache(const std::string& path, std::string& why) 
     return std::nullopt;
   }
   return text.str();
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+  return buffer;
+}
+
+// Renames a bad cache to "<file>.corrupt-<yyyymmdd-hhmmss>" (with a counter
+// when that is taken), so it is kept for a look and not read again.
+bool MoveAside(const std::string& file, std::string& aside) {
+  const std::string base = file + ".corrupt-" + Timestamp();
+  aside = base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+  fs::rename(file, aside, ec);
+  return !ec;
 }
 
 std::string FirstProblem(const App::Game::Const::StageListParse& parse) {
@@ -95,18 +118,19 @@ std::vector<StageData> RequestStageDataManager::GetDataList() const {
   const std::string file = GetFilePath();
   std::error_code ec;
   if (fs::is_directory(GetDirectoryPath(), ec) && fs::exists(file, ec)) {
+    // The file may have been changed since it was written: it must pass the
+    // same checks as the download it came from.
     std::string why;
     if (const auto text = ReadCache(file, why)) {
-      auto parse = ParseStageList(*text);
-      if (parse.parsed && !parse.list.StageList.empty()) {
-        if (!parse.problems.empty())
-          LogLine("cached stage list: " + std::to_string(parse.problems.size()) + " unusable entries left out (" +
-                  parse.problems.front() + ")");
-        return std::move(parse.list.StageList);
-      }
-      why = FirstProblem(parse);
+      const auto problem = CheckDownloadedStageList(*text, _checks);
+      if (!problem) return std::move(ParseStageList(*text).list.StageList);
+      why = *problem;
     }
-    LogLine("cached stage list unusable (" + why + "); using the built-in list");
+    std::string aside;
+    const bool moved = MoveAside(file, aside);
+    LogLine("the cached stage list '" + file + "' is unusable (" + why + "); " +
+            (moved ? "moved it to '" + aside + "'" : std::string("it could not be moved aside")) +
+            " and playing on the built-in list until the next download");
   }
 
   const auto builtin = zr::Resources::LoadText("stage");
@@ -121,15 +145,22 @@ std::vector<StageData> RequestStageDataManager::GetDataList() const {
 
 void RequestStageDataManager::SetStageListChecks(StageListChecks checks) { _checks = std::move(checks); }
 
-std::string RequestStageDataManager::GetDirectoryPath() { return zr::Application::persistentDataPath() + "/Stage/"; }
+std::string RequestStageDataManager::GetDirectoryPath() {
+  const std::string data = zr::Application::persistentDataPath();
+  return data.empty() ? std::string() : data + "/Stage/";
+}
 
-std::string RequestStageDataManager::GetFilePath() { return GetDirectoryPath() + "data.json"; }
+std::string RequestStageDataManager::GetFilePath() {
+  const std::string folder = GetDirectoryPath();
+  return folder.empty() ? std::string() : folder + "data.json";
+}
 
 bool RequestStageDataManager::SaveData(const std::string& strJson) {
   std::error_code ec;
-  fs::create_directories(GetDirectoryPath(), ec);
   std::string error;
-  if (ec) {
+  if (GetDirectoryPath().empty()) {
+    error = "no data folder";
+  } else if (fs::create_directories(GetDirectoryPath(), ec); ec) {
     error = ec.message();
   } else if (WriteFileAtomically(GetFilePath(), strJson, &error)) {
     return true;
@@ -172,12 +203,6 @@ bool RequestStageDataManager::WriteFileAtomically(const std::string& path, std::
     ::close(dir);
   }
   return true;
-}
-
-void RequestStageDataManager::ResetForTests() {
-  _alreadyLoaded = false;
-  _lastGetTimeStamp = {};
-  _checks = StageListChecks::FromResources();
 }
 
 }  // namespace App::Core::Manager

@@ -30,8 +30,10 @@ class RequestStageDataManager : public MardleLib::Singleton<RequestStageDataMana
   void Request(const std::string& fileType, SuccessCallback success, FailedCallback failed);
 
   // The current stage list, read afresh on every call: the cache when it
-  // holds a usable list, else (with a log line when a cache was there but
-  // unusable) the built-in "stage" resource. Empty only when both fail.
+  // passes the checks a download must pass, else the built-in "stage"
+  // resource. A cache that fails them is renamed to
+  // "data.json.corrupt-<yyyymmdd-hhmmss>" with a warning in any build. Empty
+  // only when the built-in list fails too.
   std::vector<App::Game::Const::StageData> GetDataList() const;
 
   // What a download must point at; the app's resources by default.
@@ -39,6 +41,7 @@ class RequestStageDataManager : public MardleLib::Singleton<RequestStageDataMana
 
   bool alreadyLoaded() const { return _alreadyLoaded; }
 
+  // "" when there is no data folder (the cache is then neither read nor written).
   static std::string GetDirectoryPath();  // <persistent data path>/Stage/
   static std::string GetFilePath();       // <persistent data path>/Stage/data.json
 
@@ -47,9 +50,6 @@ class RequestStageDataManager : public MardleLib::Singleton<RequestStageDataMana
   // written, flushed to disk and renamed over it. False (why in *error, no
   // temporary file left) on any failure.
   static bool WriteFileAtomically(const std::string& path, std::string_view text, std::string* error = nullptr);
-
-  // Back to the state of a fresh run (the resource checks too).
-  void ResetForTests();
 
  private:
   friend class MardleLib::Singleton<RequestStageDataManager>;

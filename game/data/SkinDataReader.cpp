@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/math/Random.h"
 #include "engine/log/Log.h"
+#include "engine/state/StateContext.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/UserDataHelper.h"
 
@@ -104,26 +105,33 @@ std::vector<SkinCatalogueEntry> SkinDataReader::ParseCatalogue(std::string_view 
   return entries;
 }
 
+namespace {
+// The run's last parse of the catalogue (zr::StateContext).
+struct LastCatalogue {
+  std::optional<std::string> text;
+  std::vector<SkinCatalogueEntry> entries;
+  bool missingReported = false;
+};
+}  // namespace
+
 std::vector<SkinCatalogueEntry> SkinDataReader::ReadJson() {
   // The text is read every time (it may change under tests); parsing, and
   // its log lines, happen again only when the text did.
-  static std::optional<std::string> lastText;
-  static std::vector<SkinCatalogueEntry> lastEntries;
+  LastCatalogue& last = zr::StateContext::Current().Get<LastCatalogue>();
   std::optional<std::string> text = zr::Resources::LoadText(kResource);
-  static bool missingReported = false;
   if (!text) {
-    if (!missingReported) zr::Debug::LogError("SkinDataReader : resource skin_data is missing; no skins");
-    missingReported = true;
-    lastText.reset();
-    lastEntries.clear();
+    if (!last.missingReported) zr::Debug::LogError("SkinDataReader : resource skin_data is missing; no skins");
+    last.missingReported = true;
+    last.text.reset();
+    last.entries.clear();
     return {};
   }
-  missingReported = false;
-  if (lastText != text) {
-    lastEntries = ParseCatalogue(*text);
-    lastText = std::move(text);
+  last.missingReported = false;
+  if (last.text != text) {
+    last.entries = ParseCatalogue(*text);
+    last.text = std::move(text);
   }
-  return lastEntries;
+  return last.entries;
 }
 
 Const::SkinData SkinDataReader::CovertSkinData(const SkinCatalogueEntry& entry, int selectedId) {

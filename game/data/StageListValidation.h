@@ -16,7 +16,8 @@ struct StageListChecks {
   static StageListChecks FromResources();
 };
 
-// Whether a downloaded stage list may replace the cache: it parses, has
+// Whether a downloaded stage list may replace the cache, and whether the
+// cache may be played when it is read back: it parses, has
 // entries, every entry is usable, names a scene and a stage template the
 // app has, and its LocationType and FloorType are kLocation and kFloorType
 // members. nullopt when it may; otherwise why not (one line, the first few

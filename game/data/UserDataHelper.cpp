@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cstdint>
 
 #include "engine/platform/Application.h"
@@ -24,9 +23,6 @@ void StoreInt(std::string_view key, int value) {
 }
 
 bool IsOne(std::string_view key, int def = 0) { return PlayerPrefs::GetInt(key, def) == 1; }
-
-// Balances and counters saturate instead of wrapping round.
-int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 }  // namespace
 
@@ -50,12 +46,17 @@ void UserDataHelper::StageClear(int stageNo) {
   if (GetLastClearStageNo() < stageNo) StoreInt(PlayerPrefKeys::LatestClearStageNo, stageNo);
 }
 
+// Balances and counters saturate instead of wrapping round, and are read and
+// written in one transaction (PlayerPrefs::AddInt), so that no other
+// writer's increment is lost between the two.
 int UserDataHelper::GetHasCoin() { return PlayerPrefs::GetInt(PlayerPrefKeys::HasCoin, 0); }
 void UserDataHelper::AddHasCoin(int add) {
-  StoreInt(PlayerPrefKeys::HasCoin, ClampToInt(int64_t{GetHasCoin()} + add));
+  PlayerPrefs::AddInt(PlayerPrefKeys::HasCoin, add);
+  PlayerPrefs::Save();
 }
 void UserDataHelper::UseHasCoin(int add) {
-  StoreInt(PlayerPrefKeys::HasCoin, ClampToInt(int64_t{GetHasCoin()} - add));
+  PlayerPrefs::AddInt(PlayerPrefKeys::HasCoin, -int64_t{add});
+  PlayerPrefs::Save();
 }
 
 std::string UserDataHelper::GetDlVersion() {
@@ -121,8 +122,8 @@ int UserDataHelper::GetAnalyticsCount(std::string_view key) {
   return PlayerPrefs::GetInt("c_" + std::string(key), 0);
 }
 int UserDataHelper::IncrementAnalyticsCount(std::string_view key) {
-  const int count = ClampToInt(int64_t{GetAnalyticsCount(key)} + 1);
-  StoreInt("c_" + std::string(key), count);
+  const int count = PlayerPrefs::AddInt("c_" + std::string(key), 1);
+  PlayerPrefs::Save();
   return count;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// Camera shake. A first version: one short position shake; the camera rig's
-// own shake routines come with the stage camera later.
+// Camera shake: one short position shake.
 #include <functional>
 
 namespace zr {

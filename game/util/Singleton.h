@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/state/StateContext.h"
 
 namespace MardleLib {
 
@@ -8,15 +9,16 @@ namespace MardleLib {
 //   ConfigManager::I().Load();
 //
 // The one instance is built with T's parameterless constructor the first time
-// I() is called and lives until the process ends. A T that hides its
-// constructor must befriend Singleton<T>.
+// I() is called and lives as long as the run (the engine's state, see
+// zr::StateContext): a new engine starts with none, and the instance is
+// destroyed with its engine. A T that hides its constructor must befriend
+// Singleton<T>.
 template <class T>
 class Singleton {
  public:
   static T& I() {
-    // A function-local static: built on first use, thread-safe to build.
-    static T _mInstance;
-    return _mInstance;
+    return zr::StateContext::Current().Get<T>([] { return new T(); },
+                                              [](void* instance) { delete static_cast<T*>(instance); });
   }
 
   Singleton(const Singleton&) = delete;

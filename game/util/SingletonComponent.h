@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Find.h"
 #include "engine/core/Ref.h"
+#include "engine/state/StateContext.h"
 
 namespace MardleLib {
 
@@ -35,12 +36,13 @@ template <class T>
 class SingletonComponent : public zr::Component {
  public:
   static T* I() {
-    if (T* cached = _mInstance.get()) return cached;
+    zr::Ref<T>& kept = Kept();
+    if (T* cached = kept.get()) return cached;
     // Loaded scenes (the keep-alive one included) in order, then hierarchy
     // order; only objects active in the hierarchy count.
     if (!zr::Engine::TryCurrent()) return nullptr;
-    _mInstance = zr::Ref<T>(zr::FindObjectOfType<T>());
-    return _mInstance.get();
+    kept = zr::Ref<T>(zr::FindObjectOfType<T>());
+    return kept.get();
   }
 
   // Empty hook. A manager's own Setup() of this signature overrides it; one
@@ -54,7 +56,7 @@ class SingletonComponent : public zr::Component {
     if (!instance) {
       // Not reachable by the search (e.g. its object is in no loaded scene):
       // it is still the only one there is, so it becomes the instance.
-      _mInstance = zr::Ref<T>(self);
+      Kept() = zr::Ref<T>(self);
       instance = self;
     }
     if (instance == self) {
@@ -69,7 +71,12 @@ class SingletonComponent : public zr::Component {
   virtual void OnAwake() {}
 
  private:
-  static inline zr::Ref<T> _mInstance;
+  // The instance of the current run (zr::StateContext), so each engine run
+  // has its own.
+  struct Instance {
+    zr::Ref<T> ref;
+  };
+  static zr::Ref<T>& Kept() { return zr::StateContext::Current().Get<Instance>().ref; }
 };
 
 }  // namespace MardleLib

@@ -1,86 +1,20 @@
 // Runs the built ziprail executable the way scenario tests do and reads its trace.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
 
 #include "engine/platform/PlayerPrefs.h"
-#include "support/TempDir.h"
+#include "support/AppRun.h"
 
 namespace ziprail {
 namespace {
 
 namespace fs = std::filesystem;
+using test::AppRun;
+using test::Outcome;
 using ::testing::HasSubstr;
-
-// build/<preset>/tests/test_app -> build/<preset>/app/ziprail, unless ZIPRAIL_EXE says otherwise.
-fs::path Executable() {
-  if (const char* env = std::getenv("ZIPRAIL_EXE"); env && *env) return env;
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "app" / "ziprail";
-}
-
-struct Outcome {
-  int status = -1;
-  std::vector<nlohmann::json> trace;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class AppRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(Executable())) << Executable() << " is missing: build the ziprail target first";
-  }
-
-  fs::path Write(const std::string& name, const std::string& text) {
-    fs::path p = dir.path() / name;
-    std::ofstream(p) << text;
-    return p;
-  }
-
-  // `prefix` runs the game through another command (xvfb-run).
-  Outcome Start(const std::string& args, const std::string& prefix = "") {
-    Outcome r;
-    const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
-    const std::string command = prefix + "'" + Executable().string() + "' --data-dir '" +
-                                (dir.path() / "data").string() + "' " + args + " >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-      auto j = nlohmann::json::parse(line, nullptr, false);
-      if (!j.is_discarded()) r.trace.push_back(j);
-    }
-    return r;
-  }
-
-  static std::vector<nlohmann::json> Events(const Outcome& r, const std::string& name) {
-    std::vector<nlohmann::json> out;
-    for (auto& j : r.trace)
-      if (j.value("event", "") == name) out.push_back(j);
-    return out;
-  }
-
-  zr::test::TempDir dir;
-};
 
 TEST_F(AppRun, HeadlessScriptTracesItsTouchesAndEndsAfterTheLastOne) {
   auto script = Write("s.json", R"([
@@ -173,7 +107,9 @@ TEST_F(AppRun, TheInGameSceneStartsItsMusicUnlessSoundIsSwitchedOff) {
 TEST_F(AppRun, AWindowWithoutASoundCardPlaysOnWithOneWarning) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   if (fs::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
-  Outcome r = Start("--scene InGame --frames 30", "xvfb-run -a ");
+  // Under the sanitizers: the display and GL libraries SDL loads (and unloads) for a window
+  // leave allocations LeakSanitizer cannot even name; they are not the game's.
+  Outcome r = Start("--scene InGame --frames 30", "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a ");
   // Parallel xvfb-run calls can race for a display number; that says nothing about the game.
   if (r.err.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << r.err;
   ASSERT_EQ(r.status, 0) << r.err;

@@ -158,16 +158,9 @@ TEST(InputScript, EventsAreSortedStablyAndDragsExpand) {
 class ScriptRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    zr::Screen::ResetForTests();
     zr::Trace::SetEnabled(true);
     zr::Trace::SetSink([this](std::string_view line) { trace.emplace_back(line); });
     engine.SetFixedFrameTime(1.f / 60.f);
-  }
-  void TearDown() override {
-    zr::Trace::SetSink({});
-    zr::Trace::SetEnabled(false);
-    zr::Screen::ResetForTests();
-    zr::Input::Reset();
   }
   void Start(const char* json, ScriptPlayer::PressHandler press = {}) {
     std::string parseError;

@@ -32,8 +32,8 @@ FieldRuleRow FieldRule(std::string field, std::string json, void (C::*setter)(Ar
                        T expected) {
   std::string name = std::string(C::kTypeName) + "." + field + " = " + json;
   return {name, [=] {
-            const std::string text = R"({"name": "Loaded", "components": [{"type": ")" + std::string(C::kTypeName) +
-                                     "\", \"" + field + "\": " + json + "}]}";
+            const std::string text = R"({"name": "Loaded", "components": [{"type": ")" +
+                                     std::string(C::kTypeName) + "\", \"" + field + "\": " + json + "}]}";
             TemplateError error;
             auto t = Template::Parse(text, "rules.json", &error);
             ASSERT_TRUE(t) << error.ToString();

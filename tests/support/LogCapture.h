@@ -9,15 +9,19 @@
 
 namespace zr::test {
 
-// Collects everything the log writes during its lifetime, then restores the
-// log (off, stderr). With enable, development logging is on meanwhile.
+// Collects everything the log of the current state writes during its
+// lifetime, then puts the switch back and the output on stderr. With enable,
+// development logging is on meanwhile.
 class LogCapture {
  public:
-  explicit LogCapture(bool enable = false) {
+  explicit LogCapture(bool enable = false) : _wasEnabled(Log::enabled()) {
     if (enable) Log::SetEnabled(true);
     Log::SetSink([this](LogLevel level, std::string_view message) { lines.emplace_back(level, std::string(message)); });
   }
-  ~LogCapture() { Log::ResetForTests(); }
+  ~LogCapture() {
+    Log::SetSink(nullptr);
+    Log::SetEnabled(_wasEnabled);
+  }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
@@ -36,6 +40,9 @@ class LogCapture {
   }
 
   std::vector<std::pair<LogLevel, std::string>> lines;
+
+ private:
+  bool _wasEnabled;
 };
 
 }  // namespace zr::test

@@ -18,21 +18,12 @@
 
 namespace zr::test {
 
-// An engine with the render components registered and the screen, ambient
-// light and interface source back at their defaults.
+// An engine with the render components registered.
 class RenderTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     RegisterRenderComponents(ComponentRegistry::Instance());
-    Screen::ResetForTests();
-    RenderSettings::ResetForTests();
-    SetUiDrawSource(nullptr);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Screen::ResetForTests();
-    SetUiDrawSource(nullptr);
   }
 
   Camera* MakeCamera(Vector3 position, Vector3 euler, bool main = true) {

@@ -22,21 +22,18 @@ inline void SetDevelopmentBuild(bool on) {
   zr::Application::Configure(options);
 }
 
-// Each test gets an empty store in its own folder, the shipped resources and
-// an empty configuration sheet; everything is put back afterwards.
+// Each test gets an empty store in its own folder and the shipped resources
+// (and, like every test, a fresh state: an empty configuration sheet).
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedRoot = zr::Resources::Root();
     zr::Resources::SetRoot(RepoResources());
     store.Open();
-    App::Core::Manager::ConfigManager::I().ResetForTests();
   }
   void TearDown() override {
     store.Close();
     zr::Resources::SetRoot(savedRoot);
-    App::Core::Manager::ConfigManager::I().ResetForTests();
-    zr::Application::ResetForTests();
   }
   zr::test::TempStore store;
   const zr::test::TempDir& dir = store.dir;

@@ -17,15 +17,8 @@ namespace zr::test {
 class UiTest : public EngineTest {
  protected:
   void SetUp() override {
-    Screen::ResetForTests();
     EngineTest::SetUp();
     InstallUi(*engine);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Input::Reset();
-    EventSystem::Reset();
-    Screen::ResetForTests();
   }
 
   static SceneObject* MakeCanvas(const char* name, int sortingOrder = 0) {

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineComponents.h"
 #include "engine/core/CheckResources.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/EngineComponents.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Resources.h"
 #include "game/GameComponents.h"
+#include "game/GameResources.h"
 #include "support/TempDir.h"
 
 namespace zr {
@@ -48,7 +49,7 @@ TEST(CheckResources, TheGamesResourcesAllLoadAndInstantiate) {
   RegisterEngineComponents(ComponentRegistry::Instance());
   ziprail::RegisterGameComponents(ComponentRegistry::Instance());
   const std::string rootBefore = Resources::Root();
-  ResourceCheck report = CheckResources(GameResources());
+  ResourceCheck report = CheckResources(GameResources(), ziprail::GameDataPaths());
   EXPECT_TRUE(report.failures.empty()) << Lines(report);
   EXPECT_GE(report.files, 2);  // at least the start scene and its example template
   EXPECT_EQ(Resources::Root(), rootBefore);
@@ -56,7 +57,8 @@ TEST(CheckResources, TheGamesResourcesAllLoadAndInstantiate) {
 
 TEST(CheckResources, ReportsOneLinePerBadFileAndPassesGoodAndDataFiles) {
   ComponentRegistry::Instance().Register<CheckProbe>();
-  ResourceCheck report = CheckResources((SourceRoot() / "tests/data/templates/bad").string());
+  ResourceCheck report =
+      CheckResources((SourceRoot() / "tests/data/templates/bad").string(), ziprail::GameDataPaths());
   // Good.json and the data file stage.json pass; Notes.txt is not a .json file.
   EXPECT_EQ(report.files, 7);
   struct Expected {
@@ -85,16 +87,48 @@ TEST(CheckResources, ReportsOneLinePerBadFileAndPassesGoodAndDataFiles) {
   }
 }
 
-TEST(CheckResources, ClassifiesFilesByTheirTopLevel) {
-  EXPECT_EQ(ClassifyResourceFile(R"({"scene": true, "objects": []})"), ResourceFileKind::Scene);
-  EXPECT_EQ(ClassifyResourceFile(R"({"name": "A", "children": []})"), ResourceFileKind::Template);
-  EXPECT_EQ(ClassifyResourceFile(R"({"template": "A"})"), ResourceFileKind::Template);
-  // A misspelt key does not hide a template that has any other object key.
-  EXPECT_EQ(ClassifyResourceFile(R"({"name": "A", "position": [0,0,0], "componets": []})"),
-            ResourceFileKind::Template);
-  EXPECT_EQ(ClassifyResourceFile(R"([{"stage": 1}])"), ResourceFileKind::Data);
-  EXPECT_EQ(ClassifyResourceFile(R"({"_FovScale": 1.2, "name": "config"})"), ResourceFileKind::Data);
-  EXPECT_EQ(ClassifyResourceFile("not json"), ResourceFileKind::Data);
+TEST(CheckResources, ClassifiesFilesByTheirPathAsTheLoadersDo) {
+  const std::vector<std::string> data = {"stage.json", "Materials/"};
+  struct Case {
+    const char* path;
+    ResourceFileKind kind;
+  } cases[] = {
+      {"Scenes/InGame.json", ResourceFileKind::Scene},
+      {"Scenes/Sub/Level.json", ResourceFileKind::Scene},
+      {"stage.json", ResourceFileKind::Data},
+      {"Materials/Floor.json", ResourceFileKind::Data},
+      {"Materials/Line/Line01.json", ResourceFileKind::Data},
+      {"Stage/Stage1.json", ResourceFileKind::Template},
+      {"Good.json", ResourceFileKind::Template},
+      // Only the named file and the named folder are data.
+      {"Stage/stage.json", ResourceFileKind::Template},
+      {"MaterialsExtra/A.json", ResourceFileKind::Template},
+      {"ScenesOld/A.json", ResourceFileKind::Template},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClassifyResourcePath(c.path, data), c.kind) << c.path;
+}
+
+TEST(CheckResources, AFileTheLoaderWouldRefuseFailsWhateverItsContentLooksLike) {
+  RegisterEngineComponents(ComponentRegistry::Instance());
+  ziprail::RegisterGameComponents(ComponentRegistry::Instance());
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "Scenes");
+  fs::create_directories(dir.path() / "Stage");
+  fs::create_directories(dir.path() / "Materials");
+  // Plain data to look at, but a scene and a template by where they are:
+  // `--scene InGame` and a stage load refuse them, so the check must too.
+  std::ofstream(dir.path() / "Scenes/InGame.json") << R"({"a": 1})";
+  std::ofstream(dir.path() / "Stage/Stage1.json") << R"({"a": 1})";
+  // The same text where the game reads data passes.
+  std::ofstream(dir.path() / "Materials/Plain.json") << R"({"a": 1})";
+  std::ofstream(dir.path() / "stage.json") << R"({"a": 1})";
+
+  ResourceCheck report = CheckResources(dir.str(), ziprail::GameDataPaths());
+  EXPECT_EQ(report.files, 4);
+  ASSERT_EQ(report.failures.size(), 2u) << Lines(report);
+  const std::string folder = dir.path().filename().string();
+  EXPECT_EQ(report.failures[0].file, folder + "/Scenes/InGame.json");
+  EXPECT_EQ(report.failures[1].file, folder + "/Stage/Stage1.json");
 }
 
 TEST(CheckResources, EmptyFoldersPassAndFilesThatAreNotJsonAreReported) {

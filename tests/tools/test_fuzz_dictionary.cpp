@@ -71,7 +71,8 @@ std::set<std::string> DictionaryTokens(const std::filesystem::path& file) {
     const size_t open = line.find('"');
     if (line.empty() || line[0] == '#' || open == std::string::npos) continue;
     std::string token;
-    for (size_t i = open + 1; i < line.size() && line[i] != '"'; ++i) token += line[i] == '\\' ? line[++i] : line[i];
+    for (size_t i = open + 1; i < line.size() && line[i] != '"'; ++i)
+      token += line[i] == '\\' ? line[++i] : line[i];
     tokens.insert(token);
   }
   return tokens;
@@ -90,7 +91,8 @@ TEST(FuzzDictionary, NamesEveryRegisteredTypeFieldAndMember) {
     prototype->Fields(collector);
   }
 
-  const auto file = (std::filesystem::path(__FILE__).parent_path() / "../../fuzz/template.dict").lexically_normal();
+  const auto file =
+      (std::filesystem::path(__FILE__).parent_path() / "../../fuzz/template.dict").lexically_normal();
   const std::set<std::string> tokens = DictionaryTokens(file);
   ASSERT_FALSE(tokens.empty()) << "no dictionary at " << file;
   std::string missing;
@@ -113,7 +115,8 @@ TEST(FuzzSeeds, EveryTemplateSeedLoadsAndBuildsWithoutAWarning) {
     InstallUi(engine);
     Audio::Install(engine);
     engine.scenes().CreateScene("Seeds");
-    const auto folder = (std::filesystem::path(__FILE__).parent_path() / "../data/fuzz/template").lexically_normal();
+    const auto folder =
+        (std::filesystem::path(__FILE__).parent_path() / "../data/fuzz/template").lexically_normal();
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       if (entry.path().extension() != ".json") continue;
@@ -128,16 +131,17 @@ TEST(FuzzSeeds, EveryTemplateSeedLoadsAndBuildsWithoutAWarning) {
       if (t->isScene()) {
         Scene& scene = engine.scenes().CreateScene("SeedScene");
         EXPECT_TRUE(BuildScene(*t, scene, &error)) << error.ToString();
-        engine.RunFrames(2);
+        engine.RunFrames(1);
         engine.scenes().UnloadSceneAsync(&scene);
-        engine.scenes().ProcessPending();
+        engine.RunFrames(1);  // unloaded at the end of this second frame
       } else {
         SceneObject* copy = Instantiate(*t);
         ASSERT_NE(copy, nullptr) << log.Text();
         engine.RunFrames(2);
         DestroyImmediate(copy);
       }
-      EXPECT_TRUE(log.Messages(LogLevel::Warning).empty() && log.Messages(LogLevel::Error).empty()) << log.Text();
+      EXPECT_TRUE(log.Messages(LogLevel::Warning).empty() && log.Messages(LogLevel::Error).empty())
+          << log.Text();
     }
     EXPECT_GE(seeds, 5) << "no seeds in " << folder;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // A quick swipe, published when a touch ends more than a pixel away from
-// where it began. Nothing in the game listens to it yet; it is kept so
-// a screen can react to swipes without touching the input code.
+// where it began, so a screen can react to swipes without touching the
+// input code.
 #include "engine/core/Enum.h"
 
 namespace App::Game::Const {

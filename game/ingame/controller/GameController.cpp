@@ -34,8 +34,8 @@ using Status = App::Core::Const::Define::kInGameStatus;
 
 namespace {
 
-// Screen recording is not part of this build yet, so the finger marker for
-// recorded videos is never needed.
+// This build records no screen videos, so the finger marker for recorded
+// videos is never needed.
 bool RecordingReady() { return false; }
 
 }  // namespace

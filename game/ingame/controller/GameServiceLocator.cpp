@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/state/StateContext.h"
+
 namespace App::Core::Service {
 
 namespace {
@@ -19,10 +21,7 @@ struct State {
   int nextToken = 1;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return zr::StateContext::Current().Get<State>(); }
 
 }  // namespace
 
@@ -57,7 +56,5 @@ bool GameServiceLocator::HasOnLocatedGameControllerHandlers() { return !state().
 void GameServiceLocator::ForgetGameController(Controller::IInGameController* gameController) {
   if (state()._mGameController == gameController) state()._mGameController = nullptr;
 }
-
-void GameServiceLocator::ResetForTests() { state() = State{}; }
 
 }  // namespace App::Core::Service

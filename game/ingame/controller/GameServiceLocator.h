@@ -1,6 +1,7 @@
 #pragma once
 // Where the stage flow finds the in-game controller of the stage scene that
-// has just started.
+// has just started. The controller and handlers are the current run's
+// (zr::StateContext): a new engine starts with none.
 #include <cstddef>
 #include <functional>
 
@@ -28,8 +29,6 @@ class GameServiceLocator {
   // Forgets the controller, but only when it is still the one given; a
   // controller disposing after its successor was located leaves that alone.
   static void ForgetGameController(Controller::IInGameController* gameController);
-
-  static void ResetForTests();
 };
 
 }  // namespace App::Core::Service

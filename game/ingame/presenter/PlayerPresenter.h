@@ -1,9 +1,8 @@
 #pragma once
-// A stand-in for the rider's presenter, until the rider with his body,
-// handle and hit handling arrives: it keeps the spawned player object, says
-// where its handle is, and raises landing / landing cancel / clear / dead
-// when told to (Fire*), so the stage and the controller can be driven end
-// to end. A landing countdown of 0 clears at once; a longer one clears when
+// The rider's presenter as the stage and the controller see it: it keeps
+// the spawned player object, says where its handle is, and raises landing /
+// landing cancel / clear / dead when told to (Fire*), so the stage and the
+// controller can be driven end to end. A landing countdown of 0 clears at once; a longer one clears when
 // its timer runs out unless cancelled.
 #include <vector>
 

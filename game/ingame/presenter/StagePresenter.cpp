@@ -14,12 +14,10 @@ StagePresenter::StagePresenter(View::IStageView& stageView) {
   if (auto* owner = dynamic_cast<zr::Object*>(&stageView))
     _view = zr::Ref<View::IStageView>(owner, &stageView);
   else
-    _plainView = &stageView;
+    zr::Log::Error("StagePresenter: the stage view is not a component; the stage will not be driven");
 }
 
 StagePresenter::~StagePresenter() { Dispose(); }
-
-View::IStageView* StagePresenter::ViewOrNull() const { return _plainView ? _plainView : _view.get(); }
 
 float StagePresenter::FovScale() const {
   auto* view = ViewOrNull();

@@ -58,7 +58,7 @@ class StagePresenter final : public IStagePresenter {
   bool isClear() const { return _isClear; }
 
  private:
-  View::IStageView* ViewOrNull() const;
+  View::IStageView* ViewOrNull() const { return _view.get(); }
   void DidRewindStep();
 
   zr::Subject<zr::Unit> _deadSubject;
@@ -67,10 +67,8 @@ class StagePresenter final : public IStagePresenter {
   zr::Subject<zr::Unit> _clearSubject;
   zr::Subject<zr::Unit> _willRewindSubject;
   zr::Subject<zr::Unit> _didRewindSubject;
-  // A component view is watched through its life token; a plain object (no
-  // scene presence) is trusted to outlive the presenter.
+  // Watched through the component's life token.
   zr::Ref<View::IStageView> _view;
-  View::IStageView* _plainView = nullptr;
   std::shared_ptr<IPlayerPresenter> _playerPresenter;
   zr::CompositeDisposable _compositeDisposable;
   bool _needImmediateClear = false;

@@ -1,6 +1,6 @@
 #pragma once
-// The clear particles. Handed to the in-game controller but not played by
-// the clear sequence; a first version until the goal effects arrive.
+// The clear particles. Handed to the in-game controller; the clear
+// sequence does not play them.
 #include <vector>
 
 #include "engine/core/Component.h"

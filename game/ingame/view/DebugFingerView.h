@@ -1,6 +1,6 @@
 #pragma once
-// On-screen finger marker for screen recordings. A first version that only
-// remembers where the finger is; the cursor looks come with the debug panel.
+// Finger marker for screen recordings: remembers where the finger is and
+// whether it touches; it draws nothing itself.
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-// The stage camera rig. A first version: the stage's field-of-view scale
-// applied to the rig's cameras; placements, tall-screen widening and the
-// follow come with the stage camera later.
+// The stage camera rig: applies the stage's field-of-view scale to the
+// rig's cameras.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -1,17 +1,30 @@
 #include "game/util/feedback/HapticManager.h"
 
 #include "engine/services/Haptics.h"
+#include "engine/state/StateContext.h"
 
 namespace HapticPlugin {
 namespace {
 
 using zr::services::HapticFeedback;
 
+struct VibrateOn {
+  bool on = true;
+};
+bool& VibrateOnNow() { return zr::StateContext::Current().Get<VibrateOn>().on; }
+
 void Ask(HapticFeedback feedback) {
   if (HapticManager::isVibrateOn) zr::services::Haptics().Play(feedback);
 }
 
 }  // namespace
+
+HapticManager::VibrateSwitch::operator bool() const { return VibrateOnNow(); }
+
+HapticManager::VibrateSwitch& HapticManager::VibrateSwitch::operator=(bool on) {
+  VibrateOnNow() = on;
+  return *this;
+}
 
 void HapticManager::Notification(NotificationFeedback feedback) {
   switch (feedback) {

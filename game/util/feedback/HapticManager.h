@@ -10,8 +10,14 @@ class HapticManager {
  public:
   HapticManager() = delete;
 
-  // The plug-in's own master switch, apart from the player's vibration setting.
-  static inline bool isVibrateOn = true;
+  // The plug-in's own master switch, apart from the player's vibration
+  // setting: read and assigned like a bool, on at the start of every run.
+  class VibrateSwitch {
+   public:
+    operator bool() const;
+    VibrateSwitch& operator=(bool on);
+  };
+  static inline VibrateSwitch isVibrateOn;
 
   static void Notification(NotificationFeedback feedback);
   static void Impact(ImpactFeedback feedback);

@@ -267,17 +267,7 @@ TEST(Mixer, ALoopShorterThanOneStepKeepsSounding) {
   }
 }
 
-class AudioSourceTest : public test::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Audio::ResetForTests();
-  }
-  void TearDown() override {
-    Audio::ResetForTests();
-    EngineTest::TearDown();
-  }
-};
+class AudioSourceTest : public test::EngineTest {};
 
 TEST_F(AudioSourceTest, OneShotsOverlapAndTheNullDeviceRecordsPlays) {
   auto* root = SceneObject::Create("Sound");
@@ -352,7 +342,6 @@ TEST_F(AudioSourceTest, ClipsLoadByResourcePath) {
       .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
   const std::string oldRoot = Resources::Root();
   Resources::SetRoot(dir.str());
-  AudioClip::ClearCache();
 
   auto pop = AudioClip::Load("Audio/Pop");
   ASSERT_TRUE(pop);
@@ -377,7 +366,6 @@ TEST_F(AudioSourceTest, ClipsLoadByResourcePath) {
     EXPECT_THAT(error, HasSubstr(c.message));
   }
   Resources::SetRoot(oldRoot);
-  AudioClip::ClearCache();
 }
 
 }  // namespace

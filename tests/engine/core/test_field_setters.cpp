@@ -68,7 +68,8 @@ TEST_F(FieldSettersTest, WrittenValuesGoThroughTheSetterAndUnwrittenOnesDoNot) {
   EXPECT_EQ(a->gear(), Gear::High);
   EXPECT_EQ(a->gearCalls, 1);
 
-  auto plain = Template::Parse(R"({"name": "B", "components": [{"type": "Gauge", "label": "x"}]})", "plain.json");
+  auto plain =
+      Template::Parse(R"({"name": "B", "components": [{"type": "Gauge", "label": "x"}]})", "plain.json");
   ASSERT_TRUE(plain);
   Gauge* b = Instantiate(*plain)->GetComponent<Gauge>();
   EXPECT_TRUE(b->calls.empty());

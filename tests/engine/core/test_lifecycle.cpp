@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/EngineInternals.h"
 #include "support/EngineFixture.h"
 #include "support/HookedComponent.h"
 
@@ -163,14 +164,14 @@ TEST_F(LifecycleTest, LookupsByTypeAndInterfaceWalkTheHierarchyInOrder) {
 }
 
 TEST_F(LifecycleTest, ComponentsAddedInsideABatchWakeTogetherAtItsEnd) {
-  engine->BeginLifecycleBatch();
+  detail::EngineInternals::BeginLifecycleBatch(*engine);
   auto* obj = SceneObject::Create("obj");
   auto* first = obj->AddComponent<Recorder>();
   first->id = "first";
   auto* second = obj->AddComponent<Recorder>();
   second->id = "second";
   EXPECT_TRUE(g_calls.empty());
-  engine->EndLifecycleBatch();
+  detail::EngineInternals::EndLifecycleBatch(*engine);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
 }
 

@@ -23,7 +23,9 @@ class ScenesTest : public EngineTest {
     sm.sceneLoaded()
         .Subscribe([this](const SceneEvent& e) { events.push_back("loaded " + e.scene->name()); })
         .AddTo(subscriptions);
-    sm.sceneUnloaded().Subscribe([this](Scene* s) { events.push_back("unloaded " + s->name()); }).AddTo(subscriptions);
+    sm.sceneUnloaded()
+        .Subscribe([this](Scene* s) { events.push_back("unloaded " + s->name()); })
+        .AddTo(subscriptions);
   }
   std::vector<std::string> events;
   CompositeDisposable subscriptions;

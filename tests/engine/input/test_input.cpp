@@ -10,11 +10,7 @@
 namespace zr {
 namespace {
 
-class InputTest : public ::testing::Test {
- protected:
-  void SetUp() override { Input::Reset(); }
-  void TearDown() override { Input::Reset(); }
-};
+class InputTest : public ::testing::Test {};
 
 struct Step {
   // What is queued before the frame.

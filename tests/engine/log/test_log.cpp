@@ -32,13 +32,13 @@ TEST(Log, SecretsAreMaskedBeforeAnySink) {
   LogCapture capture;
   Log::SetEnabled(true);
   Log::RegisterSecret("sk-live-12345");
-  Log::RegisterSecret("abc");  // too short to mask
+  Log::RegisterSecret("abc");         // short, masked all the same
   Log::RegisterSecret("12345-tail");  // overlaps the first one in the message below
 
-  Log::Info("key=sk-live-12345 again sk-live-12345, abc stays");
+  Log::Info("key=sk-live-12345 again sk-live-12345, abc too");
   Log::Always(LogLevel::Error, "joined sk-live-12345-tail!");
   ASSERT_EQ(capture.lines.size(), 2u);
-  EXPECT_EQ(capture.lines[0].second, "key=*** again ***, abc stays");
+  EXPECT_EQ(capture.lines[0].second, "key=*** again ***, *** too");
   // Overlapping secrets are covered as one run; no fragment of either survives.
   EXPECT_EQ(capture.lines[1].second, "joined ***!");
   EXPECT_EQ(Log::Mask("x sk-live-12345"), "x ***");

@@ -17,10 +17,6 @@ TEST(Trace, WritesOneEscapedJsonLinePerEventOnlyWhenEnabled) {
   Trace::SetEnabled(true);
   Log::RegisterSecret("sekrit-key");
   Trace::Event("status", {{"name", "Play\"ing\n"}, {"stage", 3}, {"ok", true}, {"speed", 0.5}, {"key", "sekrit-key"}});
-  Trace::SetEnabled(false);
-  Trace::SetSink({});
-  Trace::SetClock({});
-  Log::ResetForTests();
 
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0],

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
@@ -45,7 +46,7 @@ class PhysicsTest : public test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     // One physics step per frame keeps step counts easy to reason about.
-    engine->clock().fixedDeltaTime = 1.f / 60.f;
+    Time::SetFixedDeltaTime(1.f / 60.f);
   }
 
   static SceneObject* Box(const std::string& name, const Vector3& pos, const Vector3& size, int layer = 0) {
@@ -102,11 +103,13 @@ TEST_F(PhysicsTest, BodyFallingThroughTriggerEntersAndExitsOnceOnBothSides) {
   Body(ball);
   auto* ballLog = ball->AddComponent<ContactLog>();
   int streamed = 0;
-  OnTriggerEnterAsObservable(*ballLog).Subscribe([&](Collider* other) {
-    EXPECT_EQ(&other->sceneObject(), zone);
-    EXPECT_EQ(other->ClosestPointOnBounds({0, 10, 0}), Vector3(0, 0.5f, 0));
-    ++streamed;
-  }).AddTo(*ballLog);
+  OnTriggerEnterAsObservable(*ballLog)
+      .Subscribe([&](Collider* other) {
+        EXPECT_EQ(&other->sceneObject(), zone);
+        EXPECT_EQ(other->ClosestPointOnBounds({0, 10, 0}), Vector3(0, 0.5f, 0));
+        ++streamed;
+      })
+      .AddTo(*ballLog);
 
   Seconds(3);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/platform/Application.h"
+#include "engine/state/StateContext.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -15,8 +16,6 @@ using test::ScopedEnv;
 
 class ApplicationTest : public ::testing::Test {
  protected:
-  void SetUp() override { Application::ResetForTests(); }
-  void TearDown() override { Application::ResetForTests(); }
   test::TempDir temp;
 };
 
@@ -49,9 +48,13 @@ TEST_F(ApplicationTest, DefaultsAndConfiguredFacts) {
   EXPECT_EQ(Application::platform(), RuntimePlatform::IPhonePlayer);
   EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
 
-  Application::ResetForTests();
-  EXPECT_EQ(Application::platformCode(), "linux");
-  EXPECT_EQ(Application::targetFrameRate(), -1);
+  {
+    ScopedStateContext nextRun;  // starts with the defaults; this run's facts stay
+    EXPECT_EQ(Application::platformCode(), "linux");
+    EXPECT_EQ(Application::targetFrameRate(), -1);
+  }
+  EXPECT_EQ(Application::platformCode(), "ios");
+  EXPECT_EQ(Application::targetFrameRate(), 60);
 }
 
 TEST_F(ApplicationTest, PathsFollowXdgHomeAndDataDir) {
@@ -91,6 +94,7 @@ TEST_F(ApplicationTest, UncreatableFolderFallsBackUnderTempAndSaysSo) {
   std::ofstream(temp.path() / "file") << "not a folder";
   ScopedEnv env;
   env.Set("XDG_DATA_HOME", temp.str() + "/file/below");
+  env.Set("TMPDIR", temp.str());  // not the machine's shared temp folder
   Application::Configure({});
 
   std::string path = Application::persistentDataPath();

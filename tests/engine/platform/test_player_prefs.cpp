@@ -381,7 +381,6 @@ TEST(PlayerPrefs, FacadeOpensTheStoreInTheDataFolder) {
   PlayerPrefs::UseStoreForTests(other);
   EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
   PlayerPrefs::Close();
-  Application::ResetForTests();
 }
 
 }  // namespace

@@ -11,11 +11,7 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Settings::ResetForTests();
-    Log::SetEnabled(true);
-  }
-  void TearDown() override { Settings::ResetForTests(); }
+  void SetUp() override { Log::SetEnabled(true); }
 
   std::string WriteFile(const std::string& name, const std::string& text) {
     std::string path = (temp.path() / name).string();

@@ -27,12 +27,8 @@ class TextureRecipeTest : public RenderTest {
     RenderTest::SetUp();
     oldRoot = Resources::Root();
     Resources::SetRoot(dir.str());
-    TextureResources::ClearCache();
-    Material::ClearCache();
   }
   void TearDown() override {
-    TextureResources::ClearCache();
-    Material::ClearCache();
     Resources::SetRoot(oldRoot);
     RenderTest::TearDown();
   }

@@ -130,13 +130,7 @@ TEST_F(RemoteSettingsDownload, AServiceDroppedMidDownloadLeavesNothingBehind) {
   EXPECT_EQ(Http::activeCount(), 0);
 }
 
-class InstalledRemoteSettings : public ::testing::Test {
- protected:
-  void TearDown() override {
-    InstallRemoteSettings(nullptr);
-    Settings::ResetForTests();
-  }
-};
+class InstalledRemoteSettings : public ::testing::Test {};
 
 TEST_F(InstalledRemoteSettings, TheDefaultFollowsTheAppSettingAndAnInstalledOneWins) {
   test::TempDir dir;

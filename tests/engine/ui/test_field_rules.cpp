@@ -36,8 +36,8 @@ TEST_F(UiFieldRulesTest, TemplatesWriteWhatTheSettersWould) {
       FieldRule("scaleFactor", "0", &CanvasScaler::SetScaleFactor, 0.f, &CanvasScaler::scaleFactor, 1.f),
       FieldRule("alpha", "-1", &CanvasGroup::SetAlpha, -1.f, &CanvasGroup::alpha, 0.f),
       FieldRule("fillAmount", "1.5", &Image::SetFillAmount, 1.5f, &Image::fillAmount, 1.f),
-      FieldRule("aspectRatio", "-2", &AspectRatioFitter::SetAspectRatio, -2.f, &AspectRatioFitter::aspectRatio,
-                AspectRatioFitter().aspectRatio()),
+      FieldRule("aspectRatio", "-2", &AspectRatioFitter::SetAspectRatio, -2.f,
+                &AspectRatioFitter::aspectRatio, AspectRatioFitter().aspectRatio()),
       FieldRule("fontSize", "-5", &Text::SetFontSize, -5, &Text::fontSize, 0),
       FieldRule("maxSize", "5000", &Text::SetResizeTextMaxSize, 5000, &Text::resizeTextMaxSize, 1000),
   };

@@ -97,11 +97,6 @@ TEST(Utf8Test, MalformedBytesBecomeReplacementCharacters) {
 
 class TextTest : public UiTest {
  protected:
-  void TearDown() override {
-    Settings::ResetForTests();
-    Fonts::ResetForTests();
-    UiTest::TearDown();
-  }
   Text* MakeText(const char* content, Vector2 size, int fontSize = 20) {
     SceneObject* canvas = MakeCanvas("Canvas");
     RectTransform* rt = MakeRect(canvas, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, size);
@@ -213,7 +208,6 @@ TEST_F(TextTest, BrokenFontFilesAreRefusedWithoutReadingPastTheirEnd) {
     EXPECT_EQ(GlyphQuads(list), 7u) << "drawn from the Japanese face";
     Destroy(&text->sceneObject());
     Frames(1);
-    Fonts::ResetForTests();
   }
 }
 

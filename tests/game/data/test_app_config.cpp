@@ -7,6 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
+#include "engine/state/StateContext.h"
 #include "game/data/AppConfigReader.h"
 #include "support/LogCapture.h"
 #include "support/StoreFixture.h"
@@ -18,16 +19,8 @@ using MardleLib::Config::AppConfigReader;
 
 class AppConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedRoot = zr::Resources::Root();
-    AppConfigReader::ResetForTests();
-  }
-  void TearDown() override {
-    zr::Resources::SetRoot(savedRoot);
-    AppConfigReader::ResetForTests();
-    zr::Application::ResetForTests();
-    zr::Settings::ResetForTests();
-  }
+  void SetUp() override { savedRoot = zr::Resources::Root(); }
+  void TearDown() override { zr::Resources::SetRoot(savedRoot); }
   void UseResources(const std::string& appConfig) {
     std::ofstream(dir.path() / "AppConfig.json") << appConfig;
     zr::Resources::SetRoot(dir.str());
@@ -70,11 +63,12 @@ TEST_F(AppConfigTest, TheAssetIsLoadedOnceAndABadOneLeavesTheDefaults) {
   EXPECT_EQ(reader.Config().LaunchSceneName, "Main");  // kept from the first load
 
   for (const char* bad : {"not json", R"({"LaunchSceneName": 5})", R"({"Unknown": "x"})", "[]"}) {
-    AppConfigReader::ResetForTests();
+    zr::ScopedStateContext nextRun;  // which loads the asset again
     UseResources(bad);
     zr::test::LogCapture log;
-    EXPECT_EQ(reader.Config().LaunchSceneName, "") << bad;
-    EXPECT_EQ(reader.Config().MaxBannerBackgroundColor, zr::Color(1.f, 1.f, 1.f, 1.f)) << bad;
+    auto& fresh = AppConfigReader::Instance();
+    EXPECT_EQ(fresh.Config().LaunchSceneName, "") << bad;
+    EXPECT_EQ(fresh.Config().MaxBannerBackgroundColor, zr::Color(1.f, 1.f, 1.f, 1.f)) << bad;
     EXPECT_NE(log.Text().find("AppConfig"), std::string::npos) << bad;
   }
 }
@@ -91,18 +85,29 @@ TEST_F(AppConfigTest, TheShippedAssetNamesTheLaunchSceneAndEveryAdUnit) {
 }
 
 TEST_F(AppConfigTest, TheAttributionKeyIsASecretSetting) {
-  const std::string builtIn = "K7QMXN4PRH2WEV9BTLJF3SDZ8YGCUA6N";
-  zr::Settings::Define(AppConfigReader::kTenjinApiKeySetting, builtIn, /*secret=*/true);
-  EXPECT_EQ(AppConfigReader::Instance().TenjinApiKey(), builtIn);
+  const std::string fileKey = "FILEKEYFROMSETTINGS7";
+  zr::Settings::Define(AppConfigReader::kTenjinApiKeySetting, "", /*secret=*/true);
+  zr::Settings::Set(AppConfigReader::kTenjinApiKeySetting, fileKey);
+  EXPECT_EQ(AppConfigReader::Instance().TenjinApiKey(), fileKey);
   zr::Settings::Set(AppConfigReader::kTenjinApiKeySetting, "ZZZZOVERRIDEKEY1");
   EXPECT_EQ(AppConfigReader::Instance().TenjinApiKey(), "ZZZZOVERRIDEKEY1");
 
   zr::test::LogCapture log(true);
-  zr::Log::Info("key " + AppConfigReader::Instance().TenjinApiKey() + " and " + builtIn);
+  zr::Log::Info("key " + AppConfigReader::Instance().TenjinApiKey() + " and " + fileKey);
   EXPECT_EQ(log.Text().find("ZZZZOVERRIDEKEY1"), std::string::npos);
-  EXPECT_EQ(log.Text().find(builtIn), std::string::npos);
+  EXPECT_EQ(log.Text().find(fileKey), std::string::npos);
   for (const auto& line : zr::Settings::Dump())
     EXPECT_EQ(line.find("ZZZZOVERRIDEKEY1"), std::string::npos) << line;
+}
+
+TEST_F(AppConfigTest, WithoutAKeyAttributionIsOffAndSaysSoOnceInAnyBuild) {
+  zr::test::LogCapture log;  // not a development build
+  zr::Settings::Define(AppConfigReader::kTenjinApiKeySetting, "", /*secret=*/true);
+  EXPECT_EQ(AppConfigReader::Instance().TenjinApiKey(), "");
+  EXPECT_EQ(AppConfigReader::Instance().TenjinApiKey(), "");
+  ASSERT_EQ(log.lines.size(), 1u) << log.Text();
+  EXPECT_NE(log.lines[0].second.find("attribution is off"), std::string::npos) << log.Text();
+  EXPECT_NE(log.lines[0].second.find("ZIPRAIL_TENJIN_API_KEY"), std::string::npos) << log.Text();
 }
 
 }  // namespace

@@ -17,11 +17,6 @@ ConfigManager& Config() { return ConfigManager::I(); }
 
 class ConfigManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Config().ResetForTests(); }
-  void TearDown() override {
-    Config().ResetForTests();
-    zr::Application::ResetForTests();
-  }
   static void Development(bool on) {
     zr::ApplicationOptions options;
     options.developmentBuild = on;
@@ -67,7 +62,6 @@ TEST_F(ConfigManagerTest, EveryGetterGivesItsDefaultWithoutAUsableSheet) {
   // A fresh run, then sheets that are no object: all leave the defaults.
   for (const char* sheet : {static_cast<const char*>(nullptr), "", "not json", "[1, 2]", "42", "null",
                             "\"text\"", "{\"f_inste_st\": 5", "{} trailing"}) {
-    Config().ResetForTests();
     if (sheet) Config().SetJson(sheet);
     for (const auto& g : Getters())
       EXPECT_EQ(g.read(), g.fallback) << g.key << " with sheet " << (sheet ? sheet : "(none)");

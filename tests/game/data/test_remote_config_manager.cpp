@@ -53,11 +53,6 @@ class RemoteConfigManagerTest : public zr::test::EngineTest {
     manager = zr::SceneObject::Create("RemoteConfig")->AddComponent<RemoteConfigManager>();
     manager->DelegateDidLoad += [this] { ++told; };
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    zr::services::InstallRemoteSettings(nullptr);
-    zr::Application::ResetForTests();
-  }
   void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
 
   std::shared_ptr<FakeRemoteSettings> service = std::make_shared<FakeRemoteSettings>();

@@ -82,9 +82,6 @@ class RequestTest : public zr::test::EngineTest {
     oldRoot = zr::Resources::Root();
     Write(resources.str() + "/stage.json", kBuiltin);
     zr::Resources::SetRoot(resources.str());
-    ConfigManager::I().ResetForTests();
-    RequestConfigDataManager::I().ResetForTests();
-    RequestStageDataManager::I().ResetForTests();
     RequestStageDataManager::I().SetStageListChecks(
         {[](const std::string& scene) { return scene == "InGame" || scene == "Other"; },
          [](int frame) { return frame >= 1 && frame <= 10; }});
@@ -93,11 +90,6 @@ class RequestTest : public zr::test::EngineTest {
     server.Release();
     EngineTest::TearDown();
     zr::Resources::SetRoot(oldRoot);
-    RequestStageDataManager::I().ResetForTests();
-    RequestConfigDataManager::I().ResetForTests();
-    ConfigManager::I().ResetForTests();
-    zr::Settings::ResetForTests();
-    zr::Application::ResetForTests();
   }
 
   // What one request reported.
@@ -187,46 +179,50 @@ class RequestTest : public zr::test::EngineTest {
   }};
 };
 
-TEST_F(RequestTest, ConfigSheetArrivesWithTheServerDateOrTheDeviceTime) {
-  struct Case {
-    const char* name;
-    const char* testName;
-    bool serverDate;
-  };
-  const Case cases[] = {{"def", "group-a", true}, {"nodate", "group-b", false}, {"baddate", "group-c", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RequestConfigDataManager::I().ResetForTests();
-    const RequestTime before = system_clock::now();
-    const Outcome o = RequestConfig(c.name);
-    const RequestTime after = system_clock::now();
-    ASSERT_EQ(o.successes, 1);
-    EXPECT_EQ(o.failures, 0);
-    if (c.serverDate) {
-      EXPECT_EQ(o.date, kServerTime);
-    } else {
-      EXPECT_GE(o.date, before);
-      EXPECT_LE(o.date, after);
-    }
-    EXPECT_EQ(ConfigManager::I().GetTestName(), c.testName);  // handed to SetJson
+// One sheet per run, since a run downloads its sheet only once.
+struct SheetCase {
+  const char* name;
+  const char* testName;
+  bool serverDate;
+};
+
+class ConfigSheetTest : public RequestTest, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(ConfigSheetTest, ArrivesWithTheServerDateOrTheDeviceTime) {
+  const SheetCase& c = GetParam();
+  const RequestTime before = system_clock::now();
+  const Outcome o = RequestConfig(c.name);
+  const RequestTime after = system_clock::now();
+  ASSERT_EQ(o.successes, 1);
+  EXPECT_EQ(o.failures, 0);
+  if (c.serverDate) {
+    EXPECT_EQ(o.date, kServerTime);
+  } else {
+    EXPECT_GE(o.date, before);
+    EXPECT_LE(o.date, after);
   }
-  // The addresses asked for: app key, name, and a stamp within 0..999.
-  for (const std::string& target : Targets()) {
-    SCOPED_TRACE(target);
-    const auto q = target.find(".json?nocache=");
-    ASSERT_NE(q, std::string::npos);
-    EXPECT_EQ(target.rfind("/commardleziprail/config_", 0), 0u);
-    const int stamp = std::stoi(target.substr(q + 14));
-    EXPECT_GE(stamp, 0);
-    EXPECT_LE(stamp, 999);
-  }
+  EXPECT_EQ(ConfigManager::I().GetTestName(), c.testName);  // handed to SetJson
+  // The address asked for: app key, name, and a stamp within 0..999.
+  ASSERT_EQ(Targets().size(), 1u);
+  const std::string target = Targets().front();
+  const auto q = target.find(".json?nocache=");
+  ASSERT_NE(q, std::string::npos) << target;
+  EXPECT_EQ(target.rfind(std::string("/commardleziprail/config_") + c.name, 0), 0u) << target;
+  const int stamp = std::stoi(target.substr(q + 14));
+  EXPECT_GE(stamp, 0);
+  EXPECT_LE(stamp, 999);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sheets, ConfigSheetTest,
+                         ::testing::Values(SheetCase{"def", "group-a", true}, SheetCase{"nodate", "group-b", false},
+                                           SheetCase{"baddate", "group-c", false}),
+                         [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RequestTest, ASecondRequestInTheRunIsAnsweredFromTheStoredDate) {
   ASSERT_EQ(RequestConfig("def").successes, 1);
   ASSERT_EQ(RequestStage("a").successes, 1);
   const size_t downloads = Targets().size();
-  ConfigManager::I().ResetForTests();  // would be filled again by a second SetJson
+  ConfigManager::I().SetJson("{}");  // would be filled again by a second SetJson
 
   Outcome config, stage;
   RequestConfigDataManager::I().Request("def", OnSuccess(config), OnFailed(config));
@@ -279,7 +275,8 @@ TEST_F(RequestTest, AServerThatNeverAnswersFailsAfterFiveSecondsAndItsLateAnswer
   }
   EXPECT_EQ(o.failures, 1);
   EXPECT_EQ(o.successes, 0);
-  EXPECT_EQ(log.Text().find("Request Error"), std::string::npos) << log.Text();  // a time-out is not logged
+  // A time-out is no "Request Error" (test_data_server_access.cpp checks what it says).
+  EXPECT_EQ(log.Text().find("Request Error"), std::string::npos) << log.Text();
   EXPECT_EQ(ConfigManager::I().GetTestName(), ConfigManager::DefaultValue::TestName);
   EXPECT_FALSE(RequestConfigDataManager::I().alreadyLoaded());
 }
@@ -334,9 +331,11 @@ TEST_F(RequestTest, TheCacheIsUsedOnlyWhenItHoldsUsableEntries) {
       {"empty text", std::string(""), true, kBuiltinEntries, true},
       {"no entries", std::string(R"({"StageList": []})"), true, kBuiltinEntries, true},
       {"no usable entry", std::string(R"({"StageList": [{"GameType": 3}]})"), true, kBuiltinEntries, true},
+      // A download like it would be refused, so the cache is not played either.
       {"one usable entry of two",
-       std::string(R"({"StageList": [{"GameType": "InGame"}, {"GameType": "InGame", "StageFrameNo": 5, "LocationType": 1, "FloorType": 1}]})"),
-       true, kOldEntries, true},
+       std::string(
+           R"({"StageList": [{"GameType": "InGame"}, {"GameType": "InGame", "StageFrameNo": 5, "LocationType": 1, "FloorType": 1}]})"),
+       true, kBuiltinEntries, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

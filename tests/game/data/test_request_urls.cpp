@@ -83,7 +83,6 @@ TEST(RequestUrls, BaseUrlComesFromTheAppSettingWithATrailingSlash) {
     zr::Settings::Set("data_server_url", value);
     EXPECT_EQ(DataServerBaseUrl(), base) << value;
   }
-  zr::Settings::ResetForTests();
 }
 
 }  // namespace

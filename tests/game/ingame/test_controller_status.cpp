@@ -156,8 +156,6 @@ class ControllerTest : public zr::test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     store.Open();
-    ConfigManager::I().ResetForTests();
-    App::Core::Service::GameServiceLocator::ResetForTests();
     scheduler = std::make_unique<zr::ScopedScheduler>(clock);
 
     auto* root = zr::SceneObject::CreateIn(*scene, "InGame");
@@ -169,7 +167,6 @@ class ControllerTest : public zr::test::EngineTest {
     camera = zr::SceneObject::CreateIn(*scene, "CameraRig")->AddComponent<App::Game::View::StageCameraView>();
     overlay = zr::SceneObject::CreateIn(*scene, "Overlay")->AddComponent<App::Game::View::UIOutGameView>();
     finger = zr::SceneObject::CreateIn(*scene, "Finger")->AddComponent<App::Game::View::DebugFingerView>();
-    zr::Audio::ResetForTests();
     zr::test::MakeSoundManager()->Setup(true);
     MardleLib::Helper::VibeHelper::I().Setup(true);
   }
@@ -178,9 +175,6 @@ class ControllerTest : public zr::test::EngineTest {
     controller.reset();
     scheduler.reset();
     store.Close();
-    ConfigManager::I().ResetForTests();
-    App::Core::Service::GameServiceLocator::ResetForTests();
-    zr::Application::ResetForTests();
     EngineTest::TearDown();
   }
 

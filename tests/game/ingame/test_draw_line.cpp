@@ -87,7 +87,6 @@ constexpr float kFace = -0.1f;
 class DrawLineTest : public zr::test::EngineTest {
  protected:
   void SetUp() override {
-    zr::Screen::ResetForTests();
     EngineTest::SetUp();
     zr::SceneObject* cameraObject = zr::SceneObject::Create("Main Camera");
     cameraObject->SetTag(std::string(zr::Camera::kMainCameraTag));
@@ -108,10 +107,6 @@ class DrawLineTest : public zr::test::EngineTest {
     Box("FarBack", eye + (Vector3(1, -2, kFace) - eye).normalized() * 32.f, {1, 1, 1}, zr::Layers::Default,
         "Obstacle");
     Frames(1);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    zr::Screen::ResetForTests();
   }
 
   static void Box(const char* name, Vector3 position, Vector3 size, int layer, const char* tag) {

@@ -54,10 +54,6 @@ class LineViewTest : public zr::test::EngineTest {
     zr::RegisterEngineComponents(zr::ComponentRegistry::Instance());
     ziprail::RegisterGameComponents(zr::ComponentRegistry::Instance());
   }
-  void TearDown() override {
-    SetLineColor(kLineColorType::Pink);
-    EngineTest::TearDown();
-  }
 
   static void SetLineColor(kLineColorType want) {
     for (int i = 0; i < 3 && PlayingDataManager::I().LineColorType() != want; ++i)

@@ -196,7 +196,6 @@ TEST(PlayingData, StageDataLookFollowsThePlayingStateInDevelopmentBuilds) {
     EXPECT_EQ(record.GetLocationType(), dev ? static_cast<int>(kLocation::Castle) : 2);
     EXPECT_EQ(record.GetFloorType(), dev ? -1 : 4);
   }
-  zr::Application::ResetForTests();
   playing.SetLocation(savedLocation);
   playing.SetFloor(savedFloor);
 }

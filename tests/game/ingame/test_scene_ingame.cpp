@@ -39,13 +39,10 @@ class InGameSceneTest : public ::testing::Test {
     savedRoot = zr::Resources::Root();
     zr::Resources::SetRoot(zr::test::RepoResources());
     store.Open();
-    App::Core::Manager::ConfigManager::I().ResetForTests();
-    App::Core::Service::GameServiceLocator::ResetForTests();
-    zr::Input::Reset();
     auto& registry = zr::ComponentRegistry::Instance();
     zr::RegisterEngineComponents(registry);
     ziprail::RegisterGameComponents(registry);
-    engine = std::make_unique<zr::Engine>();
+    engine = std::make_unique<zr::Engine>(zr::StateContext::Current());  // with the store above
     engine->SetFixedFrameTime(1.f / 60.f);
     zr::InstallInput(*engine);
     zr::InstallUi(*engine);
@@ -53,12 +50,8 @@ class InGameSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    zr::Input::Reset();
     store.Close();
-    App::Core::Manager::ConfigManager::I().ResetForTests();
-    App::Core::Service::GameServiceLocator::ResetForTests();
     zr::Resources::SetRoot(savedRoot);
-    zr::Settings::Set("standalone_stage_no", "0");
   }
 
   // Loads the scene by itself and runs until its scope has started.

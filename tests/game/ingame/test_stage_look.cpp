@@ -23,18 +23,13 @@ using namespace App::Game::Const;
 using App::Core::Manager::PlayingDataManager;
 
 // A spawned stage template whose floor and backdrop views follow the
-// process-wide playing state.
+// run's playing state.
 class StageLookTest : public zr::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     zr::RegisterEngineComponents(zr::ComponentRegistry::Instance());
     ziprail::RegisterGameComponents(zr::ComponentRegistry::Instance());
-  }
-  void TearDown() override {
-    PlayingDataManager::I().SetFloor(kFloorType::Water);
-    PlayingDataManager::I().SetLocation(kLocation::Sky_1);
-    EngineTest::TearDown();
   }
 
   zr::SceneObject* SpawnStage() {

@@ -43,8 +43,6 @@ void PrintTo(const Event& e, std::ostream* os) {
 class UserInputTest : public zr::test::EngineTest {
  protected:
   void SetUp() override {
-    zr::Screen::ResetForTests();
-    zr::Input::Reset();
     EngineTest::SetUp();
     zr::InstallUi(*engine);
     input = zr::SceneObject::Create("UserInput")->AddComponent<UserInput>();
@@ -61,10 +59,6 @@ class UserInputTest : public zr::test::EngineTest {
   void TearDown() override {
     subscriptions.Dispose();
     EngineTest::TearDown();
-    zr::Input::Reset();
-    zr::EventSystem::Reset();
-    zr::Application::ResetForTests();
-    zr::Screen::ResetForTests();
   }
 
   void Touch(PointerEventKind kind, Vector2 p, int finger = 0) {
@@ -211,7 +205,6 @@ TEST_F(UserInputTest, TheMacEditorReadsTheMouseButtonNotTheTouches) {
 }
 
 TEST(UserInputWithoutInterface, TheMacEditorWaitsForAnEventSystem) {
-  zr::Input::Reset();
   zr::Engine engine;
   engine.SetFixedFrameTime(1.f / 60.f);
   engine.scenes().CreateScene("Test");
@@ -230,8 +223,6 @@ TEST(UserInputWithoutInterface, TheMacEditorWaitsForAnEventSystem) {
   EXPECT_EQ(events, 0);
   EXPECT_EQ(input->touchStatus(), Status::None);
   subscriptions.Dispose();
-  zr::Application::ResetForTests();
-  zr::Input::Reset();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/state/StateContext.h"
 #include "game/data/PlayerPrefKeys.h"
 #include "game/util/feedback/BtnToggleView.h"
 #include "game/util/feedback/HapTicWithDuration.h"
@@ -35,7 +36,6 @@ class HapticsTest : public zr::test::EngineTest {
     VibeHelper::I().Setup(true);
   }
   void TearDown() override {
-    HapticManager::isVibrateOn = true;
     EngineTest::TearDown();
     zr::PlayerPrefs::Close();
   }
@@ -141,6 +141,20 @@ TEST_F(HapticsTest, IntervalHelperFiresEachIntervalWhilePlayingAndVibrationIsOn)
   helper->Dispose();
   Frames(1);
   EXPECT_EQ(parent->transform().childCount(), 0);
+}
+
+// The plug-in's switch and the installed service belong to their run.
+TEST_F(HapticsTest, ANewRunStartsWithTheSwitchOnAndTheDesktopService) {
+  HapticManager::isVibrateOn = false;
+  {
+    zr::ScopedStateContext next;
+    EXPECT_TRUE(HapticManager::isVibrateOn);
+    HapticManager::TapButton();  // to the next run's own service, not this test's recorder
+  }
+  EXPECT_FALSE(HapticManager::isVibrateOn);
+  HapticManager::isVibrateOn = true;
+  HapticManager::Selection();
+  EXPECT_THAT(played(), ElementsAre(HapticFeedback::Selection));
 }
 
 }  // namespace

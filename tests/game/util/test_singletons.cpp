@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/detail/EngineInternals.h"
 #include "engine/log/Log.h"
 #include "game/util/Singleton.h"
 #include "game/util/SingletonComponent.h"
@@ -22,12 +23,35 @@ struct Counter : MardleLib::Singleton<Counter> {
 };
 
 TEST(Singleton, IsMadeOnFirstUseAndStaysTheSameObject) {
-  EXPECT_EQ(Counter::constructed, 0);
+  const int before = Counter::constructed;
   Counter::I().value = 7;
-  EXPECT_EQ(Counter::constructed, 1);
+  EXPECT_EQ(Counter::constructed, before + 1);
   EXPECT_EQ(&Counter::I(), &Counter::I());
   EXPECT_EQ(Counter::I().value, 7);
-  EXPECT_EQ(Counter::constructed, 1);
+  EXPECT_EQ(Counter::constructed, before + 1);
+}
+
+struct Tracked : MardleLib::Singleton<Tracked> {
+  static inline int alive = 0;
+  Tracked() { ++alive; }
+  ~Tracked() { --alive; }
+  int value = 0;
+};
+
+TEST(Singleton, OnePerEngineRunMadeAfreshByANewEngineAndGoneWithIt) {
+  {
+    Engine first;
+    Tracked::I().value = 3;
+    EXPECT_EQ(Tracked::alive, 1);
+    {
+      Engine second;
+      EXPECT_EQ(Tracked::I().value, 0);
+      EXPECT_EQ(Tracked::alive, 2);
+    }
+    EXPECT_EQ(Tracked::alive, 1);
+    EXPECT_EQ(Tracked::I().value, 3);
+  }
+  EXPECT_EQ(Tracked::alive, 0);
 }
 
 class TestManager : public MardleLib::SingletonComponent<TestManager> {
@@ -77,11 +101,11 @@ TEST_F(SingletonComponentTest, SecondComponentIsRemovedWithAnErrorAndTheFirstSur
 
 TEST_F(SingletonComponentTest, TheOneFoundFirstInSceneOrderStaysEvenIfTheOtherWakesFirst) {
   Scene& later = engine->scenes().CreateScene("Later");
-  engine->BeginLifecycleBatch();
+  detail::EngineInternals::BeginLifecycleBatch(*engine);
   auto* wakesFirst = SceneObject::CreateIn(later, "InLaterScene")->AddComponent<TestManager>();
   auto* foundFirst = SceneObject::CreateIn(*scene, "InFirstScene")->AddComponent<TestManager>();
   Ref<TestManager> wakesFirstRef(wakesFirst);
-  engine->EndLifecycleBatch();
+  detail::EngineInternals::EndLifecycleBatch(*engine);
 
   EXPECT_EQ(TestManager::I(), foundFirst);
   EXPECT_EQ(foundFirst->awakened, 1);

@@ -32,13 +32,11 @@ class SoundManagerTest : public zr::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    zr::Audio::ResetForTests();
     zr::PlayerPrefs::UseStoreForTests(StorePath());
   }
   void TearDown() override {
     EngineTest::TearDown();
     zr::PlayerPrefs::Close();
-    zr::Audio::ResetForTests();
   }
 
   std::string StorePath() const { return (dir.path() / "prefs.sqlite3").string(); }

@@ -6,8 +6,11 @@
 #include "engine/rx/Scheduler.h"
 
 namespace zr {
-
 class Engine;
+}
+
+namespace zr::detail {
+
 
 // Runs the stream timers on scaled game time: an action scheduled with a
 // delay runs in the first frame, after Update, at or past its due time (and
@@ -31,4 +34,4 @@ class GameTimeScheduler : public IScheduler {
   long long _seq = 0;
 };
 
-}  // namespace zr
+}  // namespace zr::detail

@@ -1,10 +1,10 @@
-#include "engine/core/GameTimeScheduler.h"
+#include "engine/core/detail/GameTimeScheduler.h"
 
 #include <algorithm>
 
 #include "engine/core/Engine.h"
 
-namespace zr {
+namespace zr::detail {
 
 Disposable GameTimeScheduler::Schedule(double delaySeconds, std::function<void()> action) {
   auto cancelled = std::make_shared<bool>(false);
@@ -34,4 +34,4 @@ void GameTimeScheduler::RunDue() {
     if (!*item.cancelled && item.action) item.action();
 }
 
-}  // namespace zr
+}  // namespace zr::detail

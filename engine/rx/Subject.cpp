@@ -1,0 +1,10 @@
+#include "engine/rx/Subject.h"
+
+namespace zr {
+
+template class Subject<Unit>;
+template class Subject<bool>;
+template class Subject<int>;
+template class Subject<float>;
+
+}  // namespace zr

@@ -86,7 +86,7 @@ TEST(ReactiveProperty, ReadOnlyViewReadsAndSubscribes) {
   Score score;
   EventLog log;
   const IReadOnlyReactiveProperty<int>& points = score.points();
-  points.Subscribe(log.Next<int>("s"));
+  (void)points.Subscribe(log.Next<int>("s"));
   (void)points.AsObservable().Subscribe(log.Next<int>("o"));
 
   score.Add(3);

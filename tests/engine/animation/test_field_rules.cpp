@@ -16,7 +16,8 @@ using AnimatorFieldRulesTest = test::AnimationTest;
 // SetHumanoid does, or bones found by name stay missing.
 TEST_F(AnimatorFieldRulesTest, TurningHumanoidOnInALiveAnimatorFindsItsBonesByName) {
   SceneObject* rig = SceneObject::Create("Rig");
-  SceneObject* head = SceneObject::Create("Head", &SceneObject::Create("Neck", &rig->transform())->transform());
+  SceneObject* head =
+      SceneObject::Create("Head", &SceneObject::Create("Neck", &rig->transform())->transform());
   auto* animator = rig->AddComponent<Animator>();
   ASSERT_EQ(animator->GetBoneTransform(HumanBodyBones::Head), nullptr);  // bound, not humanoid
 

@@ -121,6 +121,10 @@ int main(int argc, char** argv) {
   backendOptions.kind = KindOf(options.backend);
   backendOptions.width = options.width;
   backendOptions.height = options.height;
+  std::string qualityNote;
+  backendOptions.quality = ziprail::RenderQualityFromSettings(&qualityNote);
+  if (!qualityNote.empty() && options.backend != ziprail::Backend::Headless)
+    zr::Log::Always(zr::LogLevel::Warning, "render quality: " + qualityNote);
   std::string backendError;
   std::unique_ptr<zr::RenderBackend> backend;
   if (options.backend != ziprail::Backend::Window || CanOpenWindow(backendError))

@@ -30,9 +30,9 @@ void Rigidbody::Fields(FieldVisitor& f) {
   f("mass", _mass, &Rigidbody::SetMass, this);
   f("drag", _drag, &Rigidbody::SetDrag, this);
   f("angularDrag", _angularDrag, &Rigidbody::SetAngularDrag, this);
-  f("useGravity", _useGravity);
-  f("isKinematic", _isKinematic);
-  f("constraints", _constraints);
+  f("useGravity", _useGravity, &Rigidbody::SetUseGravity, this);
+  f("isKinematic", _isKinematic, &Rigidbody::SetIsKinematic, this);
+  f("constraints", _constraints, &Rigidbody::SetConstraints, this);
 }
 
 namespace {

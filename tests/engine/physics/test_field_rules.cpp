@@ -1,4 +1,5 @@
-// Values a template writes into physics fields obey the setters' rules.
+// Values a template or a field editor writes into physics fields obey the
+// setters' rules, and the world sees them.
 #include <gtest/gtest.h>
 
 #include "engine/core/ComponentRegistry.h"
@@ -51,6 +52,24 @@ TEST_F(PhysicsFieldRulesTest, ABodyWithANegativeMassFromATemplateFallsLikeTheLig
   EXPECT_LT(y, 10.f);
   EXPECT_GT(y, 5.f);  // half a second of free fall, no drag: about 8.8
   EXPECT_FLOAT_EQ(ball->GetComponent<Rigidbody>()->mass(), Rigidbody::kMinMass);
+}
+
+// A field written into a live collider or body through the field list (as a
+// field editor does) reaches the world like the setter's change: the shape
+// and the body's settings are rebuilt before the next query or step.
+TEST_F(PhysicsFieldRulesTest, AFieldWrittenIntoALiveColliderOrBodyReachesTheWorld) {
+  SceneObject* ball = SceneObject::Create("Ball");
+  auto* sphere = ball->AddComponent<SphereCollider>();
+  ASSERT_FLOAT_EQ(sphere->bounds().extents.x, 0.5f);
+  ASSERT_TRUE(test::WriteField(*sphere, "radius", -2.f));
+  EXPECT_FLOAT_EQ(sphere->bounds().extents.x, 2.f);
+  ASSERT_TRUE(test::WriteField(*sphere, "center", Vector3(0, 3, 0)));
+  EXPECT_FLOAT_EQ(sphere->bounds().center.y, 3.f);
+
+  auto* body = ball->AddComponent<Rigidbody>();
+  ASSERT_TRUE(test::WriteField(*body, "useGravity", false));
+  Frames(30);
+  EXPECT_FLOAT_EQ(ball->transform().position().y, 0.f);  // no gravity: the ball stays put
 }
 
 }  // namespace

@@ -30,12 +30,12 @@ namespace {
 
 zr::Engine& FuzzEngine() {
   static zr::Engine* engine = [] {
-    zr::Log::SetSink([](zr::LogLevel, std::string_view) {});
     if (!zr::Resources::UseDefaultRoot("")) {  // without the game's content most inputs are refused early
       std::fprintf(stderr, "fuzz_template: no resources/ folder found (set ZIPRAIL_RESOURCES)\n");
       std::exit(1);
     }
     auto* e = new zr::Engine();
+    zr::Log::SetSink([](zr::LogLevel, std::string_view) {});  // the engine's run starts on stderr
     e->SetFixedFrameTime(1.f / 60.f);
     zr::InstallInput(*e);
     zr::InstallUi(*e);

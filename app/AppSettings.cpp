@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "engine/desktopads/DesktopAdMediation.h"
 #include "engine/platform/Settings.h"
+#include "engine/services/DesktopAnalytics.h"
 
 namespace ziprail {
 namespace {
@@ -39,6 +41,12 @@ void DefineAppSettings() {
   zr::Settings::Define("font_japanese", "");
   // Stage number a stand-alone in-game scene (--scene InGame) plays; 0 means the first stage.
   zr::Settings::Define("standalone_stage_no", "0");
+  // The desktop ad service's behaviour (fill rate, latency, failures, timers)
+  // and the analytics collector, queue cap and batch size.
+  zr::services::DesktopAdMediation::DefineSettings();
+  zr::services::DesktopAnalytics::DefineSettings();
+  // An ad format to show as soon as it is loaded, for looking at the ads.
+  zr::Settings::Define("debug_show_ad", "");
   // Render quality (window and off-screen): multisampling per pixel (0 for
   // none) and the shadow map's size. Lower them for runs that only check
   // what is drawn; the defaults are what players see.

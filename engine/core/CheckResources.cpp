@@ -61,7 +61,9 @@ ResourceFileKind ClassifyResourcePath(std::string_view relativePath,
 }
 
 const std::vector<std::string>& EngineDataPaths() {
-  static const std::vector<std::string> paths = {"Materials/", "Textures/", "Audio/"};
+  // Files of the render, audio and animation modules, read by their own loaders.
+  static const std::vector<std::string> paths = {"Materials/", "Textures/", "Audio/", "Animators/",
+                                                 "Animations/"};
   return paths;
 }
 

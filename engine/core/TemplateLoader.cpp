@@ -507,7 +507,7 @@ class Compiler {
   // Components added to a nested template's root (an animator on a model, say).
   // They go right after the root's own, so components stay grouped by object.
   bool AddComponents(const Json& j, const std::string& ptr, int root) {
-    if (!j.is_array()) return Fail(ptr, "expected an array of components, got " + Describe(j));
+    if (!j.is_array()) return Fail(ptr, "expected an array of components, got " + DescribeJson(j));
     auto& comps = _m->components;
     const auto insertAt =
         static_cast<size_t>(_m->objects[root].firstComponent + _m->objects[root].componentCount);

@@ -229,7 +229,9 @@ TEST_F(AdManagerTest, RewardedClosedEarlyGrantsNothingAndWatchedGrantsOnce) {
   sdk->rewardedReady = true;
   int earnEvents = 0;
   zr::CompositeDisposable subscriptions;
-  ads.ObservableOnEarnRewarded().Subscribe([&](const AdAnalyticsEventArg&) { ++earnEvents; }).AddTo(subscriptions);
+  ads.ObservableOnEarnRewarded()
+      .Subscribe([&](const AdAnalyticsEventArg&) { ++earnEvents; })
+      .AddTo(subscriptions);
   std::vector<bool> heard;
   auto show = [&] {
     ads.delegateOnReward += [&](bool earned) { heard.push_back(earned); };

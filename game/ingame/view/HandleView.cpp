@@ -5,6 +5,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "game/data/PlayingDataManager.h"
@@ -37,14 +38,21 @@ void HandleView::Fields(zr::FieldVisitor& f) {
 void HandleView::Awake() {
   if (auto* mover = _moveController.get()) {
     _orgSpeed = mover->Speed;
-    _reachedHandler = mover->DelegateOnReached.Add([this] { _reachedSubject.OnNext(); });
+    _reachedHandler = mover->DelegateOnReached.Add([this] {
+      if (zr::Trace::enabled()) zr::Trace::Event("handle_reached", {{"object", sceneObject().name()}});
+      _reachedSubject.OnNext();
+    });
   } else {
     zr::Log::Warning("HandleView '" + sceneObject().name() + "': no _moveController; the handle cannot ride");
   }
 
   zr::OnTriggerEnterAsObservable(*this)
       .Subscribe([this](zr::Collider* other) {
-        if (other && BlocksTheRoute(other->sceneObject())) _impossibleRouteSunject.OnNext();
+        if (!other || !BlocksTheRoute(other->sceneObject())) return;
+        if (zr::Trace::enabled())
+          zr::Trace::Event("handle_impossible_route",
+                           {{"other", other->sceneObject().name()}, {"tag", other->sceneObject().tag()}});
+        _impossibleRouteSunject.OnNext();
       })
       .AddTo(*this);
 
@@ -78,6 +86,11 @@ void HandleView::ChangeSpeed(Const::kHandleSpeed speedType) {
 }
 
 void HandleView::PlayStart(const std::vector<zr::Vector3>& path) {
+  if (zr::Trace::enabled()) {
+    const auto* mover = _moveController.get();
+    zr::Trace::Event("handle_ride_start", {{"points", static_cast<int>(path.size())},
+                                           {"speed", mover ? mover->GetSpeed() : 0.0f}});
+  }
   if (auto* memory = _memoryObject.get()) memory->RecordStart();
   if (auto* mover = _moveController.get()) {
     mover->SetPositions(path);
@@ -87,6 +100,7 @@ void HandleView::PlayStart(const std::vector<zr::Vector3>& path) {
 }
 
 void HandleView::Rewind(float duration) {
+  if (zr::Trace::enabled()) zr::Trace::Event("handle_rewind", {{"duration", duration}});
   if (auto* mover = _moveController.get()) mover->Stop();
   if (auto* memory = _memoryObject.get()) memory->Rewind(duration);
   if (auto* body = _handleBodyView.get()) body->Rewind(duration);

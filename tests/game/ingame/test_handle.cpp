@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Trace.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/GameComponents.h"
@@ -151,6 +152,32 @@ TEST_F(HandleTest, TheGoalAndStageObjectsMakeTheRouteImpossible) {
     for (auto* b : blocks) zr::Destroy(b);
     Frames(1);
   }
+}
+
+TEST_F(HandleTest, TheRideIsTracedFromStartToRewind) {
+  std::vector<std::string> lines;
+  zr::Trace::SetEnabled(true);
+  zr::Trace::SetSink([&](std::string_view line) {
+    if (line.find("\"handle_") != std::string_view::npos) lines.emplace_back(line);
+  });
+  HandleView* handle = Spawn();
+  ASSERT_NE(handle, nullptr);
+  zr::SceneObject* goal = Block("Goal", {1, 0, 0});
+  goal->SetName("GoalPost");
+  Frames(1);
+  handle->PlayStart({{2, 0, 0}});
+  Frames(40);
+  handle->Rewind(0.5f);
+  zr::Trace::SetSink(nullptr);
+  zr::Trace::SetEnabled(false);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[0].find(R"("event":"handle_ride_start","points":1,"speed":5)"), std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find(R"("event":"handle_impossible_route","other":"GoalPost","tag":"Goal")"),
+            std::string::npos)
+      << lines[1];
+  EXPECT_NE(lines[2].find(R"("event":"handle_reached","object":"Handle")"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find(R"("event":"handle_rewind","duration":0.5)"), std::string::npos) << lines[3];
 }
 
 TEST_F(HandleTest, RewindStopsTheRideAndGlidesBackWithTheSkinEffectsOff) {

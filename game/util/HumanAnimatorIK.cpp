@@ -65,6 +65,8 @@ void HumanAnimatorIK::SetAnchor(kIkAnchorPart anchorType, zr::SceneObject* ancho
 }
 
 void HumanAnimatorIK::OnAnimatorIK(int) {
+  // The pass comes from the animator on this object; one added after this component is found here.
+  if (!_mAnimator) _mAnimator = GetComponent<zr::Animator>();
   zr::Animator* animator = _mAnimator.get();
   if (!animator) return;
   struct Limb {

@@ -375,4 +375,24 @@ TEST_F(PathFollowerTest, RigidbodyModeMovesTheBodyKinematicallyInTheFixedStep) {
   ExpectNear(body->position(), position(), "the body carries the object");
 }
 
+// Local points on a body: the body is moved to where the point lies under the parent.
+TEST_F(PathFollowerTest, RigidbodyModeTakesLocalPointsThroughTheParent) {
+  auto* parent = zr::SceneObject::Create("Parent");
+  parent->transform().SetPositionAndRotation({100, 0, 0}, zr::Quaternion::Euler(0, 90, 0));
+  object->transform().SetParent(&parent->transform(), false);
+  auto* body = object->AddComponent<zr::Rigidbody>();
+  body->SetIsKinematic(true);
+  body->SetUseGravity(false);
+  mover->_UseRigidbody = true;
+  mover->_UseWorld = false;
+  mover->SetSpeed(100);
+  Frames(1);
+  mover->SetPositions({{0, 0, 1}});
+  mover->Play();
+  Frames(10);
+  EXPECT_EQ(reached, 1);
+  ExpectNear(object->transform().localPosition(), {0, 0, 1}, "local");
+  ExpectNear(position(), {101, 0, 0}, "world: the parent turned the local +z onto +x");
+}
+
 }  // namespace

@@ -198,10 +198,10 @@ TEST_F(HandleTest, RewindStopsTheRideAndGlidesBackWithTheSkinEffectsOff) {
   const zr::Quaternion wheelBefore = wheel->transform().localRotation();
   Frames(20);  // 240 degrees at 720 per second: 120 the short way round
   EXPECT_NEAR(zr::Quaternion::Angle(wheel->transform().localRotation(), wheelBefore), 120.0f, 1.0f);
-  // It rolls about its own axle, which stays across the line.
-  const zr::Transform* rim = wheel->transform().Find("Rim");
-  ASSERT_NE(rim, nullptr);
-  EXPECT_NEAR(std::abs(zr::Vector3::Dot(rim->up(), V::forward)), 1.0f, 1e-4f);
+  // It rolls about its own axle (the model's x), and on past the half turn.
+  EXPECT_NEAR(std::abs(zr::Vector3::Dot(wheel->transform().right(), V::right)), 1.0f, 1e-4f);
+  Frames(5);  // 300 degrees in all
+  EXPECT_NEAR(zr::Quaternion::Angle(wheel->transform().localRotation(), wheelBefore), 60.0f, 1.0f);
   EXPECT_GT(handle->transform().position().x, 2.0f);
 
   handle->Rewind(0.5f);

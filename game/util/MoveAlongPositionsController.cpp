@@ -76,6 +76,7 @@ void MoveAlongPositionsController::Restart() {
 }
 
 void MoveAlongPositionsController::ResetMove() {
+  ++_mPathVersion;
   _mCurrentTargetPositionIndex = 0;
   _mFromPosition = CurrentPosition();
   if (_mTargetPositions) {
@@ -121,6 +122,7 @@ void MoveAlongPositionsController::MoveStep(float deltaTime) {
   const float rate = _mElapsedMoveTime / _mTotalMoveTime;
   const zr::Vector3& target = points[_mCurrentTargetPositionIndex];
   zr::Vector3 newPosition;
+  bool ended = false;  // the path finished in this step
   if (!IsFinite(target)) {
     // A point that cannot be interpolated towards; the checks below refuse it.
     newPosition = target;
@@ -130,6 +132,7 @@ void MoveAlongPositionsController::MoveStep(float deltaTime) {
     float carry = (rate - 1) * zr::Vector3::Distance(_mFromPosition, target);
     if (!std::isfinite(carry)) carry = 0;
     int segmentsPassed = 0;
+    const int version = _mPathVersion;
     for (;;) {
       const int prev = _mCurrentTargetPositionIndex;
       int next = prev;
@@ -141,10 +144,13 @@ void MoveAlongPositionsController::MoveStep(float deltaTime) {
         } else if (_LoopMode == kLoopMode::Reverse && count > 1) {
           _mIsDirectionPlus = false;
           DelegateOnReverse(false);
+          // A handler that gave a new path has set everything up for it.
+          if (version != _mPathVersion) return;
           next = prev - 1;
         } else {
           // The end of the path (a one-point path cannot loop or turn).
           _mIsPlaying = false;
+          ended = true;
           newPosition = points[count - 1];
           break;
         }
@@ -153,9 +159,11 @@ void MoveAlongPositionsController::MoveStep(float deltaTime) {
       } else if (count > 1) {
         _mIsDirectionPlus = true;
         DelegateOnReverse(true);
+        if (version != _mPathVersion) return;
         next = 1;
       } else {
         _mIsPlaying = false;
+        ended = true;
         newPosition = points[0];
         break;
       }
@@ -189,6 +197,7 @@ void MoveAlongPositionsController::MoveStep(float deltaTime) {
         const float cycle = CycleLength();
         if (!(cycle > 0) || !std::isfinite(cycle)) {
           _mIsPlaying = false;
+          ended = true;
           newPosition = to;
           break;
         }
@@ -207,7 +216,7 @@ void MoveAlongPositionsController::MoveStep(float deltaTime) {
   }
   if (HasNaN(newPosition)) return;
   SetPosition(newPosition);
-  if (!_mIsPlaying) DelegateOnReached();
+  if (ended) DelegateOnReached();
 }
 
 void MoveAlongPositionsController::AdjustFoward(const zr::Vector3& targetPos) {

@@ -99,6 +99,7 @@ class MoveAlongPositionsController : public zr::Component {
   bool _mIsDirectionPlus = true;
   zr::Ref<zr::Rigidbody> _mRigidbody;
   bool _mRigidbodyLookedUp = false;
+  int _mPathVersion = 0;  // counts resets, so a step notices one made by a callback
 };
 
 }  // namespace MardleLib

@@ -183,6 +183,34 @@ TEST_F(PathFollowerTest, ReverseRaisesBothTurnsAndBouncesOnWithoutEverReaching) 
   EXPECT_TRUE(mover->isPlaying());
 }
 
+// What a turn's handler does takes effect at once: the step ends on the new path or stops.
+TEST_F(PathFollowerTest, AReverseHandlerMayGiveANewPathOrStop) {
+  mover->_LoopMode = kLoopMode::Reverse;
+  mover->SetSpeed(1);
+  mover->DelegateOnReverse += [this](bool) { mover->SetPositions({{2, 5, 0}}); };
+  mover->SetPositions({{1, 0, 0}, {2, 0, 0}});
+  mover->Play();
+  mover->MoveStep(2.5f);  // turns at (2, 0, 0) with 0.5 to go
+  ExpectNear(position(), {2, 0, 0}, "on the turning point, the new path ahead");
+  EXPECT_EQ(mover->ReachPoint(), V(2, 5, 0));
+  mover->MoveStep(5.0f);
+  ExpectNear(position(), {2, 5, 0}, "the new path's end");
+  EXPECT_EQ(reached, 1);
+
+  Spawn({0, 0, 0});
+  mover->_LoopMode = kLoopMode::Reverse;
+  mover->SetSpeed(1);
+  mover->DelegateOnReverse += [this](bool) { mover->Stop(); };
+  mover->SetPositions({{1, 0, 0}, {2, 0, 0}});
+  mover->Play();
+  mover->MoveStep(2.5f);
+  ExpectNear(position(), {1.5f, 0, 0}, "the step that turned still ends");
+  EXPECT_FALSE(mover->isPlaying());
+  EXPECT_EQ(reached, 0);  // stopping is not reaching
+  mover->MoveStep(1.0f);
+  ExpectNear(position(), {1.5f, 0, 0}, "stopped");
+}
+
 TEST_F(PathFollowerTest, ReverseStartRidesTheArrayBackwardsAndReportsInThatOrder) {
   object->transform().SetPosition({4, 0, 0});
   mover->_ReverseStart = true;

@@ -31,7 +31,8 @@
 //         "position": [1, 0, 0],           scale here replace the nested root's
 //         "overrides": {                   changes inside the nested copy, by path from its root
 //           "Head": { "active": false, "Glow": { "_color": "#FF8000" } },
-//           ".":    { "Bolt": { "enabled": false } } } }
+//           ".":    { "Bolt": { "enabled": false } },
+//           "Head/Lamp": { "components": [ { "type": "Spinner" } ] } } }   added after its own
 //     ]
 //   }
 //

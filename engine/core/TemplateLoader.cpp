@@ -504,22 +504,26 @@ class Compiler {
     return true;
   }
 
-  // Components added to a nested template's root (an animator on a model, say).
-  // They go right after the root's own, so components stay grouped by object.
-  bool AddComponents(const Json& j, const std::string& ptr, int root) {
+  // Components added to an object of a nested template: its root (an animator on
+  // a model, say) or, from an override, an object inside it (a spinner on a
+  // model's wheel). They go right after the object's own, so components stay
+  // grouped by object.
+  bool AddComponents(const Json& j, const std::string& ptr, int target) {
     if (!j.is_array()) return Fail(ptr, "expected an array of components, got " + DescribeJson(j));
     auto& comps = _m->components;
     const auto insertAt =
-        static_cast<size_t>(_m->objects[root].firstComponent + _m->objects[root].componentCount);
+        static_cast<size_t>(_m->objects[target].firstComponent + _m->objects[target].componentCount);
     std::vector<ComponentDef> below(
         std::make_move_iterator(comps.begin() + static_cast<std::ptrdiff_t>(insertAt)),
         std::make_move_iterator(comps.end()));
     comps.resize(insertAt);
     bool ok = true;
-    for (size_t i = 0; i < j.size() && ok; ++i) ok = CompileComponent(j[i], Child(ptr, i), root);
+    for (size_t i = 0; i < j.size() && ok; ++i) ok = CompileComponent(j[i], Child(ptr, i), target);
     const int added = static_cast<int>(comps.size() - insertAt);
     comps.insert(comps.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
-    for (int o = root + 1; o < _m->objects[root].end; ++o) _m->objects[o].firstComponent += added;
+    // Every later object's components sit after the inserted ones.
+    for (int o = target + 1; o < static_cast<int>(_m->objects.size()); ++o)
+      _m->objects[o].firstComponent += added;
     return ok;
   }
 
@@ -533,6 +537,10 @@ class Compiler {
       if (!body.is_object()) return Fail(bptr, "expected an object of changes, got " + DescribeJson(body));
       for (auto& [key, v] : body.items()) {
         const std::string kptr = Child(bptr, key);
+        if (key == "components") {
+          if (!AddComponents(v, kptr, target)) return false;
+          continue;
+        }
         int r = Property(key, v, kptr, _m->objects[target]);
         if (r < 0) return false;
         if (r > 0) continue;

@@ -4,6 +4,8 @@
 #include "game/ingame/dispatcher/PlayerDispatcher.h"
 #include "game/ingame/dispatcher/StageDispatcher.h"
 #include "game/ingame/service/StageCreator.h"
+#include "game/ingame/view/HandleBodyViews.h"
+#include "game/ingame/view/HandleView.h"
 #include "game/ingame/view/MemoryObject.h"
 #include "game/ingame/view/PlayerPositionView.h"
 #include "game/ingame/view/StageLookViews.h"
@@ -21,6 +23,9 @@ void RegisterStageComponents(zr::ComponentRegistry& registry) {
   registry.Register<View::LocationChangeVisibleView>();
   registry.Register<View::PlayerPositionView>();
   registry.Register<View::MemoryObject>();
+  registry.Register<View::HandleView>();
+  registry.Register<View::HandleBarView>();
+  registry.Register<View::HandleSimpleView>();
   registry.Register<View::TutorialFingerView>();
   registry.Register<View::UIOutGameView>();
   registry.Register<Dispatcher::StageDispatcher>();

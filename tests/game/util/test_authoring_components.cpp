@@ -17,8 +17,8 @@ TEST(AuthoringComponents, RegisterUnderTheNamesTheContentUses) {
   MardleLib::RegisterUtilComponents(registry);
   MardleLib::RegisterFeedbackComponents(registry);
   EXPECT_EQ(registry.Names(),
-            (std::vector<std::string>{"BoneTrasformCopy", "BtnSoundView", "BtnToggleView", "BtnVibeView",
-                                      "HapTicWithDuration", "HapTicWithInterval", "MaterialCopy",
+            (std::vector<std::string>{"BoneTrasformCopy", "BtnSoundView", "BtnToggleView", "BtnVibeView", "Charred",
+                                      "HapTicWithDuration", "HapTicWithInterval", "MaterialCopy", "RagdollToggle",
                                       "ReplaceObjectWithPrefab", "SEPlayer", "SoundManager"}));
   auto made = registry.Create("BoneTrasformCopy");
   EXPECT_NE(dynamic_cast<MardleLib::EditorUtils::BoneTrasformCopy*>(made.get()), nullptr);

@@ -61,7 +61,8 @@ ResourceFileKind ClassifyResourcePath(std::string_view relativePath,
 }
 
 const std::vector<std::string>& EngineDataPaths() {
-  static const std::vector<std::string> paths = {"Materials/", "Textures/", "Audio/", "Animations/", "Animators/"};
+  static const std::vector<std::string> paths = {"Materials/", "Textures/", "Audio/", "Animations/",
+                                                 "Animators/"};
   return paths;
 }
 

@@ -12,8 +12,10 @@ zr::TweenHandle ShakeHelper::ExecuteFixY(zr::Transform& t, float strong, std::fu
   return Execute(t, zr::Vector3(strong, 0.f, strong), std::move(callback));
 }
 
-zr::TweenHandle ShakeHelper::Execute(zr::Transform& t, const zr::Vector3& strong, std::function<void()> callback) {
-  auto handle = zr::DOShakePosition(t, kDuration, strong, kVibrato, kRandomness, /*snapping=*/false, /*fadeOut=*/true);
+zr::TweenHandle ShakeHelper::Execute(zr::Transform& t, const zr::Vector3& strong,
+                                     std::function<void()> callback) {
+  auto handle =
+      zr::DOShakePosition(t, kDuration, strong, kVibrato, kRandomness, /*snapping=*/false, /*fadeOut=*/true);
   if (callback) handle.OnComplete(std::move(callback));
   return handle;
 }

@@ -20,7 +20,8 @@ class ShakeHelper {
   static zr::TweenHandle Execute(zr::Transform& t, float strong, std::function<void()> callback = {});
   // Strength (strong, 0, strong).
   static zr::TweenHandle ExecuteFixY(zr::Transform& t, float strong, std::function<void()> callback = {});
-  static zr::TweenHandle Execute(zr::Transform& t, const zr::Vector3& strong, std::function<void()> callback = {});
+  static zr::TweenHandle Execute(zr::Transform& t, const zr::Vector3& strong,
+                                 std::function<void()> callback = {});
 
   static constexpr float kDuration = 0.5f;
   static constexpr int kVibrato = 10;

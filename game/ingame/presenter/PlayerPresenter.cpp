@@ -65,7 +65,8 @@ PlayerPresenter::PlayerPresenter(zr::SceneObject& viewObject) : _viewObject(view
         .Subscribe([this](const Const::CollisionHitData& hit) { OnHit(hit); })
         .AddTo(_compositeDisposable);
   } else {
-    zr::Log::Warning("PlayerPresenter: '" + viewObject.name() + "' has no body view; the rider feels nothing");
+    zr::Log::Warning("PlayerPresenter: '" + viewObject.name() +
+                     "' has no body view; the rider feels nothing");
   }
   if (auto* handle = HandleView()) {
     handle->ObservableOnReached().Subscribe([this] { Fall(); }).AddTo(_compositeDisposable);
@@ -87,7 +88,9 @@ View::IHumanHitEffectView* PlayerPresenter::HitEffectView() const {
   return As<View::IHumanHitEffectView>(_hitEffectView);
 }
 View::IHandleView* PlayerPresenter::HandleView() const { return As<View::IHandleView>(_handleView); }
-View::ClearCounterView* PlayerPresenter::ClearCounter() const { return As<View::ClearCounterView>(_clearCounterView); }
+View::ClearCounterView* PlayerPresenter::ClearCounter() const {
+  return As<View::ClearCounterView>(_clearCounterView);
+}
 
 zr::Vector3 PlayerPresenter::HandlePosition() const {
   // The last known place once the object is gone, so a line can still start.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Enum.h"
+#include "engine/core/Ref.h"
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Subject.h"
 #include "game/ingame/const/CollisionHitData.h"

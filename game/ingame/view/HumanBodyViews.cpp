@@ -27,7 +27,8 @@ void HumanBodyViewBase::Start() {
   _rigidbodies.clear();
   for (auto* collider : sceneObject().GetComponentsInChildren<zr::Collider>(true))
     _colliders.emplace_back(collider);
-  for (auto* body : sceneObject().GetComponentsInChildren<zr::Rigidbody>(true)) _rigidbodies.emplace_back(body);
+  for (auto* body : sceneObject().GetComponentsInChildren<zr::Rigidbody>(true))
+    _rigidbodies.emplace_back(body);
   for (const auto& body : _rigidbodies)
     if (auto* b = body.get(); b && !IsIgnored(*b)) SetupPart(*b);
 }

@@ -29,7 +29,9 @@ class HumanParts;
 // damage feedback, recording and rewind, the stillness measure.
 class HumanBodyViewBase : public zr::Component, public IHumanBodyView {
  public:
-  zr::Observable<Const::CollisionHitData> ObservableOnHitParts() const override { return _onHitParts.AsObservable(); }
+  zr::Observable<Const::CollisionHitData> ObservableOnHitParts() const override {
+    return _onHitParts.AsObservable();
+  }
   zr::Transform& GetTransform() override;
   void PlayStart() override;
   void Damage() override;

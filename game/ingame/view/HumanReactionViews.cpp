@@ -50,7 +50,9 @@ void Poisoning::Fields(zr::FieldVisitor& f) {
   f("_Material", _Material);
 }
 
-void Poisoning::Execute() { MardleLib::Charred::ReplaceMaterials(sceneObject(), _IgnoreRendererNames, _Material); }
+void Poisoning::Execute() {
+  MardleLib::Charred::ReplaceMaterials(sceneObject(), _IgnoreRendererNames, _Material);
+}
 
 // ------------------------------------------------------------ clear, knock-back
 
@@ -95,7 +97,8 @@ void HumanHitEffectAndSkinView::Fields(zr::FieldVisitor& f) {
   f("_SkinMaterialsList", _SkinMaterialsList);
 }
 
-void HumanHitEffectAndSkinView::Execute(zr::SceneObject* hitObj, zr::SceneObject*, const zr::Vector3& contactPoint) {
+void HumanHitEffectAndSkinView::Execute(zr::SceneObject* hitObj, zr::SceneObject*,
+                                        const zr::Vector3& contactPoint) {
   const auto* trap = TrapOf(hitObj);
   if (trap && trap->DeadType() == Const::kDeadType::Blood)
     SpawnAll(_prefabBloodParticles, transform(), contactPoint);

@@ -57,7 +57,8 @@ class IHumanHitEffectView {
  public:
   virtual ~IHumanHitEffectView() = default;
   // hitObj: what was touched; partsObj: the rider's body part.
-  virtual void Execute(zr::SceneObject* hitObj, zr::SceneObject* partsObj, const zr::Vector3& contactPoint) = 0;
+  virtual void Execute(zr::SceneObject* hitObj, zr::SceneObject* partsObj,
+                       const zr::Vector3& contactPoint) = 0;
 };
 
 }  // namespace App::Game::View

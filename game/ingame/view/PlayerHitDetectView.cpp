@@ -8,7 +8,9 @@
 
 namespace App::Game::View {
 
-void PlayerHitDetectView::Fields(zr::FieldVisitor& f) { f("_clearDetectRigidbodies", _clearDetectRigidbodies); }
+void PlayerHitDetectView::Fields(zr::FieldVisitor& f) {
+  f("_clearDetectRigidbodies", _clearDetectRigidbodies);
+}
 
 void PlayerHitDetectView::Start() {
   namespace Tag = Const::InspectorData::Tag;

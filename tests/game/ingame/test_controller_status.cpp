@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/rx/Scheduler.h"
@@ -26,13 +27,12 @@
 #include "game/ingame/view/DebugFingerView.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "game/ingame/view/UIOutGameView.h"
-#include "engine/audio/Audio.h"
 #include "game/util/feedback/SoundManager.h"
 #include "game/util/feedback/VibeHelper.h"
 #include "support/EngineFixture.h"
-#include "support/TempStore.h"
 #include "support/RecordingHaptics.h"
 #include "support/SoundManagerFixture.h"
+#include "support/TempStore.h"
 
 namespace {
 

@@ -74,10 +74,14 @@ class ScriptedPlayer final : public Presenter::IPlayerPresenter {
   ~ScriptedPlayer() override { _countDown.Dispose(); }
 
   zr::Observable<zr::Unit> ObservableOnLanding() const override { return _landing.AsObservable(); }
-  zr::Observable<zr::Unit> ObservableOnLandingCancel() const override { return _landingCancel.AsObservable(); }
+  zr::Observable<zr::Unit> ObservableOnLandingCancel() const override {
+    return _landingCancel.AsObservable();
+  }
   zr::Observable<zr::Unit> ObservableOnClear() const override { return _clear.AsObservable(); }
   zr::Observable<zr::Unit> ObservableOnDead() const override { return _dead.AsObservable(); }
-  zr::Vector3 HandlePosition() const override { return _handle ? _handle->transform().position() : zr::Vector3(); }
+  zr::Vector3 HandlePosition() const override {
+    return _handle ? _handle->transform().position() : zr::Vector3();
+  }
   zr::Ref<zr::SceneObject> CameraFollowed() const override { return _handle; }
   void SetNeedWallFall(bool flg) override { _needWallFall = flg; }
   void SetIsImmortal(bool flg) override { _isImmortal = flg; }
@@ -463,8 +467,8 @@ TEST_F(StagePresenterTest, PlayerSpawnsUnderTheTopmostObjectWithItsOptions) {
     bool needWallFall, isImmortal;
   };
   for (const Case c : {Case{true, false}, Case{false, true}}) {
-    auto player = std::dynamic_pointer_cast<ScriptedPlayer>(
-        presenter->DispatchPlayer(*playerDispatcher, Const::kPlayerType::Ninja, c.needWallFall, c.isImmortal, true));
+    auto player = std::dynamic_pointer_cast<ScriptedPlayer>(presenter->DispatchPlayer(
+        *playerDispatcher, Const::kPlayerType::Ninja, c.needWallFall, c.isImmortal, true));
     ASSERT_TRUE(player);
     EXPECT_EQ(player->needWallFall(), c.needWallFall);
     EXPECT_EQ(player->isImmortal(), c.isImmortal);

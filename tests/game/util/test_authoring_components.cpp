@@ -16,10 +16,10 @@ TEST(AuthoringComponents, RegisterUnderTheNamesTheContentUses) {
   zr::ComponentRegistry registry;
   MardleLib::RegisterUtilComponents(registry);
   MardleLib::RegisterFeedbackComponents(registry);
-  EXPECT_EQ(registry.Names(),
-            (std::vector<std::string>{"BoneTrasformCopy", "BtnSoundView", "BtnToggleView", "BtnVibeView", "Charred",
-                                      "HapTicWithDuration", "HapTicWithInterval", "MaterialCopy", "RagdollToggle",
-                                      "ReplaceObjectWithPrefab", "SEPlayer", "SoundManager"}));
+  EXPECT_EQ(registry.Names(), (std::vector<std::string>{
+                                  "BoneTrasformCopy", "BtnSoundView", "BtnToggleView", "BtnVibeView",
+                                  "Charred", "HapTicWithDuration", "HapTicWithInterval", "MaterialCopy",
+                                  "RagdollToggle", "ReplaceObjectWithPrefab", "SEPlayer", "SoundManager"}));
   auto made = registry.Create("BoneTrasformCopy");
   EXPECT_NE(dynamic_cast<MardleLib::EditorUtils::BoneTrasformCopy*>(made.get()), nullptr);
 }

@@ -25,7 +25,8 @@ TEST_F(ShakeHelperTest, ShakesTheNamedAxesForHalfASecondAndComesBack) {
   const std::vector<Case> cases = {
       {"plain", [](zr::Transform& t, auto cb) { return ShakeHelper::Execute(t, 0.4f, cb); }, {0, 0, 1}},
       {"fix y", [](zr::Transform& t, auto cb) { return ShakeHelper::ExecuteFixY(t, 0.4f, cb); }, {0, 1, 0}},
-      {"vector", [](zr::Transform& t, auto cb) { return ShakeHelper::Execute(t, zr::Vector3(0, 0, 0.4f), cb); },
+      {"vector",
+       [](zr::Transform& t, auto cb) { return ShakeHelper::Execute(t, zr::Vector3(0, 0, 0.4f), cb); },
        {1, 1, 0}},
   };
   for (const auto& c : cases) {

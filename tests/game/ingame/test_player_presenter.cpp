@@ -87,8 +87,8 @@ class PlayerPresenterTest : public zr::test::EngineTest {
   }
 
   void Spawn(bool needWallFall = false, bool isImmortal = false) {
-    auto p = dispatcher->Dispatch(Const::kPlayerType::Male, zr::Vector3(0, 5, 0), zr::Vector3(0, 0, 1), needWallFall,
-                                  isImmortal, false);
+    auto p = dispatcher->Dispatch(Const::kPlayerType::Male, zr::Vector3(0, 5, 0), zr::Vector3(0, 0, 1),
+                                  needWallFall, isImmortal, false);
     presenter = std::dynamic_pointer_cast<PlayerPresenter>(p);
     ASSERT_TRUE(presenter);
     subs.push_back(presenter->ObservableOnDead().Subscribe([this] { ++dead; }));
@@ -143,7 +143,8 @@ class PlayerPresenterTest : public zr::test::EngineTest {
     ASSERT_TRUE(presenter->isFall());
     zr::Destroy(goal);
     Frames(1);
-    for (auto* body : presenter->viewObject()->GetComponentsInChildren<zr::Rigidbody>()) body->SetUseGravity(false);
+    for (auto* body : presenter->viewObject()->GetComponentsInChildren<zr::Rigidbody>())
+      body->SetUseGravity(false);
     SetSpeed(zr::Vector3::zero);
     Frames(1);
     SetSpeed(zr::Vector3::zero);
@@ -166,7 +167,8 @@ class PlayerPresenterTest : public zr::test::EngineTest {
     presenter->Dispose();
     for (auto& sub : subs) sub.Dispose();
     subs.clear();
-    for (int i = 0; i < root->transform().childCount(); ++i) zr::Destroy(&root->transform().GetChild(i)->sceneObject());
+    for (int i = 0; i < root->transform().childCount(); ++i)
+      zr::Destroy(&root->transform().GetChild(i)->sceneObject());
     Frames(1);
     dead = landing = landingCancel = clear = 0;
   }
@@ -199,10 +201,12 @@ TEST_F(PlayerPresenterTest, TrapDecisionTable) {
     Outcome expected;
   };
   const std::vector<Case> cases = {
-      {true, false, false, false, kDeath},  {true, false, true, true, kDeath},    {true, true, true, false, kDamage},
-      {true, true, false, true, kDamage},   {true, true, false, false, kNone},    {false, false, true, false, kDamage},
-      {false, true, true, false, kDamage},  {false, false, false, true, kDamage}, {false, true, false, true, kDamage},
-      {false, false, false, false, kNone},  {false, true, false, false, kNone},
+      {true, false, false, false, kDeath}, {true, false, true, true, kDeath},
+      {true, true, true, false, kDamage},  {true, true, false, true, kDamage},
+      {true, true, false, false, kNone},   {false, false, true, false, kDamage},
+      {false, true, true, false, kDamage}, {false, false, false, true, kDamage},
+      {false, true, false, true, kDamage}, {false, false, false, false, kNone},
+      {false, true, false, false, kNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "forceDead " << c.forceDead << " immortal " << c.isImmortal
@@ -409,8 +413,9 @@ TEST_F(PlayerPresenterTest, JailbreakOptionSpawnsThePrisoner) {
     bool jailbreak;
     std::string name;
   };
-  for (const Case& c : {Case{Const::kPlayerType::Male, true, "Prisoner"}, Case{Const::kPlayerType::Male, false, "Male"},
-                       Case{Const::kPlayerType::Prisoner, false, "Prisoner"}}) {
+  for (const Case& c :
+       {Case{Const::kPlayerType::Male, true, "Prisoner"}, Case{Const::kPlayerType::Male, false, "Male"},
+        Case{Const::kPlayerType::Prisoner, false, "Prisoner"}}) {
     auto p = std::dynamic_pointer_cast<PlayerPresenter>(
         dispatcher->Dispatch(c.type, zr::Vector3(0, 5, 0), zr::Vector3(0, 0, 1), false, false, c.jailbreak));
     ASSERT_TRUE(p);

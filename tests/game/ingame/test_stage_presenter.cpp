@@ -19,6 +19,7 @@
 #include "game/ingame/presenter/PlayerPresenter.h"
 #include "game/ingame/presenter/StagePresenter.h"
 #include "game/ingame/service/StageCreator.h"
+#include "game/ingame/view/HumanBodyViews.h"
 #include "game/ingame/view/IGoalView.h"
 #include "game/ingame/view/IStageObjectView.h"
 #include "game/ingame/view/StageView.h"
@@ -356,6 +357,38 @@ TEST_F(StagePresenterTest, RewindAnnouncesAtOnceAndEndsHalfASecondLater) {
   const auto did = Expected("DidRewind");
   expected.insert(expected.end(), did.begin(), did.end());
   EXPECT_EQ(log, expected);
+}
+
+// With the real rider: every body part glides back to its pose at the ride's
+// start over the half second, and only then is the player object replaced.
+TEST_F(StagePresenterTest, TheRiderGlidesBackBeforeThePlayerIsReplaced) {
+  Spawn();
+  Count();
+  playerDispatcher->SetFactory({});
+  auto player = std::dynamic_pointer_cast<Presenter::PlayerPresenter>(
+      presenter->DispatchPlayer(*playerDispatcher, Const::kPlayerType::Male, false, false, false));
+  ASSERT_TRUE(player);
+  Frames(2);
+  const auto object = player->viewObject();
+  zr::Transform* hips = object->transform().Find("Rider/Hips");
+  ASSERT_NE(hips, nullptr);
+  presenter->PlayStart({zr::Vector3(0, 5, 0), zr::Vector3(2, 1, 0)});
+  const zr::Vector3 start = hips->position();
+  object->GetComponentInChildren<View::HumanSimpleBodyView>()->Fall();
+  engine->RunSeconds(0.6f);
+  ASSERT_GT((hips->position() - start).magnitude(), 0.2f) << "he dropped onto the platform below";
+
+  presenter->Rewind();
+  engine->RunSeconds(0.45f);
+  ASSERT_TRUE(object) << "still gliding";
+  EXPECT_GT((hips->position() - start).magnitude(), 1e-4f);
+  EXPECT_LT((hips->position() - start).magnitude(), 0.1f);
+  EXPECT_EQ(counts.didRewind, 0);
+  engine->RunSeconds(0.1f);
+  EXPECT_EQ(counts.didRewind, 1);
+  EXPECT_TRUE(player->isDisposed());
+  Frames(1);
+  EXPECT_FALSE(object) << "replaced once back at the start";
 }
 
 TEST_F(StagePresenterTest, DisposeCancelsAPendingRewind) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -26,6 +29,7 @@
 #include "game/ingame/view/HumanReactionViews.h"
 #include "game/ingame/view/IStageTrapView.h"
 #include "game/ingame/view/MemoryObject.h"
+#include "game/ingame/view/PlayerHitDetectView.h"
 #include "game/util/Charred.h"
 #include "game/util/RagdollToggle.h"
 #include "game/util/feedback/VibeHelper.h"
@@ -47,6 +51,23 @@ class DeadlyThing : public zr::Component, public View::IStageTrapView {
   bool ForceFall() const override { return false; }
   bool ForceDead() const override { return true; }
   kDeadType DeadType() const override { return deadType; }
+};
+
+// Carries a kinematic handle along a straight line in the physics step.
+class HandleCarrier : public zr::Component {
+  ZR_COMPONENT(HandleCarrier)
+
+ public:
+  zr::Vector3 velocity;
+  float seconds = 0.f;
+
+ protected:
+  void FixedUpdate() override {
+    if (seconds <= 0.f) return;
+    seconds -= zr::Time::fixedDeltaTime();
+    auto* body = GetComponent<zr::Rigidbody>();
+    body->MovePosition(body->position() + velocity * zr::Time::fixedDeltaTime());
+  }
 };
 
 class HumanBodyTest : public zr::test::EngineTest {
@@ -433,6 +454,80 @@ TEST_F(HumanBodyTest, AnimatorTriggersOfTheClearTheFaceAndTheSkinPreview) {
   auto* rider = Find(SpawnRider(), "Rider");
   EXPECT_EQ(rider->GetComponent<View::HumanSkinView>()->GetHand(), &Find(rider, "Hips/Chest/RightUpperArm/RightLowerArm/RightHand")->transform());
   EXPECT_EQ(rider->GetComponent<View::HumanSkinView>()->AdjustSkinScale(), zr::Vector3(1, 1, 1));
+}
+
+// The second detector reports solid contacts with the floor, stage objects and
+// the goal, carrying only the point.
+TEST_F(HumanBodyTest, HitDetectViewReportsTaggedContactsWithTheirPointOnly) {
+  auto* player = SpawnRider();
+  auto* detect = player->AddComponent<View::PlayerHitDetectView>();
+  std::vector<Const::CollisionHitData> hits;
+  detect->ObservableOnHit().Subscribe([&](const Const::CollisionHitData& h) { hits.push_back(h); }).AddTo(*detect);
+  Frames(1);
+  const zr::Vector3 hips = Find(player, "Rider/Hips")->transform().position();
+  for (const char* tag : {"Untagged", "Obstacle", "GoalBottom", "Floor"}) {
+    SCOPED_TRACE(tag);
+    EXPECT_TRUE(hits.empty()) << "nothing before the floor";
+    auto* block = zr::SceneObject::Create(tag, &root->transform());
+    block->SetTag(tag);
+    block->transform().SetPosition(hips);
+    block->AddComponent<zr::BoxCollider>()->SetSize({0.1f, 0.1f, 0.1f});
+    Frames(2);
+    zr::Destroy(block);
+    Frames(1);
+  }
+  ASSERT_FALSE(hits.empty()) << "the floor";
+  EXPECT_FALSE(hits[0].SelfSceneObject);
+  EXPECT_FALSE(hits[0].CollisionSceneObject);
+  EXPECT_FALSE(hits[0].IsTrigger);
+  EXPECT_LT((hits[0].HitPoint - hips).magnitude(), 0.3f);
+}
+
+// Rides along random lines at the handle's speed, lets go and lands on the
+// floor: no body leaves the stage, no pose turns to NaN, and no jointed pair
+// ends up more than twice as far apart as it started.
+TEST_F(HumanBodyTest, TheRagdollStaysInOnePieceThroughRandomFalls) {
+  auto* floor = zr::SceneObject::Create("Floor", &root->transform());
+  floor->SetTag("Floor");
+  floor->transform().SetPosition({0, -1, 0});
+  floor->AddComponent<zr::BoxCollider>()->SetSize({60, 2, 60});
+  zr::RandomSource random(20270103u);
+  for (int fall = 0; fall < 24; ++fall) {
+    SCOPED_TRACE(fall);
+    auto* player = SpawnRider();
+    auto* view = player->GetComponentInChildren<View::HumanSimpleBodyView>();
+    struct Pair {
+      zr::Transform *a, *b;
+      float rest;
+    };
+    std::vector<Pair> pairs;
+    for (auto* joint : player->GetComponentsInChildren<zr::CharacterJoint>()) {
+      auto* other = joint->connectedBody().get();
+      pairs.push_back({&joint->transform(), &other->transform(),
+                       (joint->transform().position() - other->transform().position()).magnitude()});
+    }
+    auto* handle = Find(player, "Handle");
+    auto* carrier = handle->AddComponent<HandleCarrier>();
+    const float angle = random.Range(-1.2f, 1.2f);
+    carrier->velocity = zr::Vector3(std::cos(angle), std::sin(angle), random.Range(-0.2f, 0.2f)) * 5.f;
+    carrier->seconds = random.Range(0.2f, 1.2f);
+    view->PlayStart();
+    engine->RunSeconds(carrier->seconds);
+    view->Fall();
+    engine->RunSeconds(3.f);
+    for (auto* body : player->GetComponentsInChildren<zr::Rigidbody>()) {
+      const zr::Vector3 p = body->transform().position();
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << body->sceneObject().name();
+      EXPECT_LT(std::abs(p.x), 25.f) << body->sceneObject().name();
+      EXPECT_GT(p.y, -0.5f) << body->sceneObject().name() << " is under the floor";
+      EXPECT_LT(p.y, 15.f) << body->sceneObject().name();
+    }
+    for (const auto& pair : pairs)
+      EXPECT_LE((pair.a->position() - pair.b->position()).magnitude(), 2.f * pair.rest + 1e-3f)
+          << pair.a->sceneObject().name() << " from " << pair.b->sceneObject().name();
+    zr::Destroy(player);
+    Frames(1);
+  }
 }
 
 // The hanging idle starts anywhere in its swing.

@@ -83,7 +83,8 @@ class HumanBodyTest : public zr::test::EngineTest {
 
   // The default rider, hanging from a handle at (0, 5, 0).
   zr::SceneObject* SpawnRider(const std::string& path = "Stage/Player/Male") {
-    zr::SceneObject* player = zr::Instantiate(path, zr::Vector3(0, 5, 0), zr::Quaternion::identity, &root->transform());
+    zr::SceneObject* player =
+        zr::Instantiate(path, zr::Vector3(0, 5, 0), zr::Quaternion::identity, &root->transform());
     EXPECT_NE(player, nullptr);
     Frames(2);
     return player;
@@ -193,7 +194,9 @@ TEST_F(HumanBodyTest, ContactsAreReportedWithTheirPointAndKind) {
   auto* player = SpawnRider();
   auto* view = player->GetComponentInChildren<View::HumanSimpleBodyView>();
   std::vector<Const::CollisionHitData> hits;
-  view->ObservableOnHitParts().Subscribe([&](const Const::CollisionHitData& h) { hits.push_back(h); }).AddTo(*view);
+  view->ObservableOnHitParts()
+      .Subscribe([&](const Const::CollisionHitData& h) { hits.push_back(h); })
+      .AddTo(*view);
   auto* head = Find(player, "Rider/Hips/Chest/Head");
   const zr::Vector3 skull = head->transform().TransformPoint({0, 0.15f, 0});
 
@@ -208,7 +211,8 @@ TEST_F(HumanBodyTest, ContactsAreReportedWithTheirPointAndKind) {
   EXPECT_EQ(hits[0].SelfSceneObject.get(), head);
   EXPECT_EQ(hits[0].CollisionSceneObject.get(), trigger);
   // The head has swung a little since the contact.
-  EXPECT_TRUE(zr::test::Near(hits[0].HitPoint, box->ClosestPointOnBounds(head->transform().position()), 0.02f))
+  EXPECT_TRUE(
+      zr::test::Near(hits[0].HitPoint, box->ClosestPointOnBounds(head->transform().position()), 0.02f))
       << "the trigger's nearest point to the part";
 
   hits.clear();
@@ -269,7 +273,8 @@ TEST_F(HumanBodyTest, StillnessIsTheSumOfSquaredSpeeds) {
   for (const char* limb : {"Rider/Hips/LeftUpperLeg", "Rider/Hips/RightUpperLeg"})
     Find(player, limb)->GetComponent<zr::Rigidbody>()->SetVelocity({0, 0, 0});
   float expected = 0.f;
-  for (auto* body : player->GetComponentsInChildren<zr::Rigidbody>()) expected += body->velocity().sqrMagnitude();
+  for (auto* body : player->GetComponentsInChildren<zr::Rigidbody>())
+    expected += body->velocity().sqrMagnitude();
   EXPECT_FLOAT_EQ(view->GetVelocitySqrMagnitude(), expected);
   EXPECT_GE(expected, 14.f);
 }
@@ -277,7 +282,8 @@ TEST_F(HumanBodyTest, StillnessIsTheSumOfSquaredSpeeds) {
 TEST_F(HumanBodyTest, DamageAndDeathFeedback) {
   auto* player = SpawnRider();
   player->GetComponentInChildren<View::HumanSimpleBodyView>()->Damage();
-  EXPECT_EQ(haptics.played(), std::vector<zr::services::HapticFeedback>{zr::services::HapticFeedback::Medium});
+  EXPECT_EQ(haptics.played(),
+            std::vector<zr::services::HapticFeedback>{zr::services::HapticFeedback::Medium});
   auto* dead = player->GetComponentInChildren<View::HumanDeadView>();
   dead->Execute(kDeadType::Poison);
   dead->Execute(kDeadType::Explosion);
@@ -289,7 +295,8 @@ TEST_F(HumanBodyTest, DamageAndDeathFeedback) {
 TEST_F(HumanBodyTest, LooksSwapEverySlotButTheIgnoredRenderers) {
   auto* object = zr::SceneObject::Create("Body", &root->transform());
   auto* a = zr::SceneObject::Create("A", &object->transform())->AddComponent<zr::MeshRenderer>();
-  a->SetSharedMaterials({zr::Material::Load("Materials/Rider/Skin"), zr::Material::Load("Materials/Rider/Hair")});
+  a->SetSharedMaterials(
+      {zr::Material::Load("Materials/Rider/Skin"), zr::Material::Load("Materials/Rider/Hair")});
   auto* keep = zr::SceneObject::Create("Keep", &object->transform())->AddComponent<zr::MeshRenderer>();
   keep->SetSharedMaterial(zr::Material::Load("Materials/Rider/Eyes"));
   auto* charred = object->AddComponent<MardleLib::Charred>();
@@ -343,7 +350,8 @@ TEST_F(HumanBodyTest, HitParticlesFollowWhatWasHit) {
         EXPECT_EQ(spawned.transform().position(), at);
       }
     }
-    for (int i = 0; i < root->transform().childCount(); ++i) zr::Destroy(&root->transform().GetChild(i)->sceneObject());
+    for (int i = 0; i < root->transform().childCount(); ++i)
+      zr::Destroy(&root->transform().GetChild(i)->sceneObject());
     Frames(1);
   }
 }
@@ -354,7 +362,9 @@ TEST_F(HumanBodyTest, DamagedSkinStepsAtMostOncePerHalfSecondAndStaysOnTheLast) 
   ASSERT_NE(view, nullptr);
   auto* shirt = Find(player, "Rider/Hips/Chest/ChestMesh")->GetComponent<zr::Renderer>();
   auto hit = [&] { view->Execute(nullptr, nullptr, zr::Vector3::zero); };
-  auto torn = [](int step) { return zr::Material::Load("Materials/Rider/PrisonerShirtTorn" + std::to_string(step)); };
+  auto torn = [](int step) {
+    return zr::Material::Load("Materials/Rider/PrisonerShirtTorn" + std::to_string(step));
+  };
   hit();
   EXPECT_EQ(shirt->sharedMaterial(), torn(1));
   engine->RunSeconds(0.2f);
@@ -396,7 +406,8 @@ TEST_F(HumanBodyTest, RagdollToggleAndKnockBack) {
   blowAway->_ragdollToggle = zr::Ref<MardleLib::RagdollToggle>(toggle);
   limbBody->SetMass(2.f);
   blowAway->Execute({4, 0, 0});
-  EXPECT_TRUE(zr::test::Near(limbBody->velocity(), zr::Vector3(2, 0, 0), 1e-4f)) << "an impulse: force / mass";
+  EXPECT_TRUE(zr::test::Near(limbBody->velocity(), zr::Vector3(2, 0, 0), 1e-4f))
+      << "an impulse: force / mass";
   object->AddComponent<View::HumanEmptyBlowAwayView>()->Execute({100, 0, 0});
   EXPECT_TRUE(zr::test::Near(limbBody->velocity(), zr::Vector3(2, 0, 0), 1e-4f));
 }
@@ -429,7 +440,8 @@ TEST_F(HumanBodyTest, AnimatorTriggersOfTheClearTheFaceAndTheSkinPreview) {
   };
   const std::vector<Case> cases = {
       {"clear", [](zr::SceneObject& r) { r.GetComponent<View::HumanClearView>()->Execute(); }, "Glad"},
-      {"skin preview", [](zr::SceneObject& r) { r.GetComponent<View::HumanSkinView>()->StartAnimation(); }, "Skin"},
+      {"skin preview", [](zr::SceneObject& r) { r.GetComponent<View::HumanSkinView>()->StartAnimation(); },
+       "Skin"},
       {"shot face",
        [](zr::SceneObject& r) {
          auto* face = r.AddComponent<Shoot::View::FaceView>();
@@ -452,7 +464,8 @@ TEST_F(HumanBodyTest, AnimatorTriggersOfTheClearTheFaceAndTheSkinPreview) {
         << animator->GetCurrentAnimatorStateInfo().name;
   }
   auto* rider = Find(SpawnRider(), "Rider");
-  EXPECT_EQ(rider->GetComponent<View::HumanSkinView>()->GetHand(), &Find(rider, "Hips/Chest/RightUpperArm/RightLowerArm/RightHand")->transform());
+  EXPECT_EQ(rider->GetComponent<View::HumanSkinView>()->GetHand(),
+            &Find(rider, "Hips/Chest/RightUpperArm/RightLowerArm/RightHand")->transform());
   EXPECT_EQ(rider->GetComponent<View::HumanSkinView>()->AdjustSkinScale(), zr::Vector3(1, 1, 1));
 }
 
@@ -462,7 +475,9 @@ TEST_F(HumanBodyTest, HitDetectViewReportsTaggedContactsWithTheirPointOnly) {
   auto* player = SpawnRider();
   auto* detect = player->AddComponent<View::PlayerHitDetectView>();
   std::vector<Const::CollisionHitData> hits;
-  detect->ObservableOnHit().Subscribe([&](const Const::CollisionHitData& h) { hits.push_back(h); }).AddTo(*detect);
+  detect->ObservableOnHit()
+      .Subscribe([&](const Const::CollisionHitData& h) { hits.push_back(h); })
+      .AddTo(*detect);
   Frames(1);
   const zr::Vector3 hips = Find(player, "Rider/Hips")->transform().position();
   for (const char* tag : {"Untagged", "Obstacle", "GoalBottom", "Floor"}) {
@@ -517,7 +532,8 @@ TEST_F(HumanBodyTest, TheRagdollStaysInOnePieceThroughRandomFalls) {
     engine->RunSeconds(3.f);
     for (auto* body : player->GetComponentsInChildren<zr::Rigidbody>()) {
       const zr::Vector3 p = body->transform().position();
-      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << body->sceneObject().name();
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+          << body->sceneObject().name();
       EXPECT_LT(std::abs(p.x), 25.f) << body->sceneObject().name();
       EXPECT_GT(p.y, -0.5f) << body->sceneObject().name() << " is under the floor";
       EXPECT_LT(p.y, 15.f) << body->sceneObject().name();
@@ -538,7 +554,8 @@ TEST_F(HumanBodyTest, TheIdleStartsAtARandomPointOfItsCycle) {
   EXPECT_LT(offset, 1.f);
   float other = offset;
   for (int i = 0; i < 8 && other == offset; ++i)
-    other = Find(SpawnRider(), "Rider")->GetComponent<zr::Animator>()->GetFloat(View::CycleSetter::kParameter);
+    other =
+        Find(SpawnRider(), "Rider")->GetComponent<zr::Animator>()->GetFloat(View::CycleSetter::kParameter);
   EXPECT_NE(other, offset);
 }
 

@@ -76,7 +76,11 @@ PlayerPresenter::PlayerPresenter(zr::SceneObject& viewObject) : _viewObject(view
     counter->ObservableOnFill().Subscribe([this] { _clearSubject.OnNext(); }).AddTo(_compositeDisposable);
 }
 
-PlayerPresenter::~PlayerPresenter() { _compositeDisposable.Dispose(); }
+PlayerPresenter::~PlayerPresenter() {
+  // The counter's stillness test calls back into this presenter.
+  if (auto* counter = ClearCounter()) counter->StopCount();
+  _compositeDisposable.Dispose();
+}
 
 View::IHumanBodyView* PlayerPresenter::BodyView() const { return As<View::IHumanBodyView>(_bodyView); }
 View::IHumanDeadView* PlayerPresenter::DeadView() const { return As<View::IHumanDeadView>(_deadView); }

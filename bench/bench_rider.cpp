@@ -36,7 +36,8 @@ void RiderFrame(benchmark::State& state, bool falling) {
   std::shared_ptr<App::Game::Presenter::IPlayerPresenter> player;
   auto spawn = [&] {
     if (player) player->Dispose();
-    player = dispatcher->Dispatch(App::Game::Const::kPlayerType::Male, {0, 4, 0}, {0, 0, 1}, false, false, false);
+    player =
+        dispatcher->Dispatch(App::Game::Const::kPlayerType::Male, {0, 4, 0}, {0, 0, 1}, false, false, false);
     engine.RunFrames(2);
     if (!falling) return;
     player->PlayStart({{0, 4, 0}, {3, 2, 0}});

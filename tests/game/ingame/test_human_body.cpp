@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -506,8 +508,11 @@ TEST_F(HumanBodyTest, TheRagdollStaysInOnePieceThroughRandomFalls) {
   floor->SetTag("Floor");
   floor->transform().SetPosition({0, -1, 0});
   floor->AddComponent<zr::BoxCollider>()->SetSize({60, 2, 60});
+  // ZIPRAIL_RAGDOLL_FALLS=1000 runs a longer series.
+  const char* count = std::getenv("ZIPRAIL_RAGDOLL_FALLS");
+  const int falls = count ? std::max(1, std::atoi(count)) : 24;
   zr::RandomSource random(20270103u);
-  for (int fall = 0; fall < 24; ++fall) {
+  for (int fall = 0; fall < falls; ++fall) {
     SCOPED_TRACE(fall);
     auto* player = SpawnRider();
     auto* view = player->GetComponentInChildren<View::HumanSimpleBodyView>();
@@ -530,12 +535,12 @@ TEST_F(HumanBodyTest, TheRagdollStaysInOnePieceThroughRandomFalls) {
     engine->RunSeconds(carrier->seconds);
     view->Fall();
     engine->RunSeconds(3.f);
-    for (auto* body : player->GetComponentsInChildren<zr::Rigidbody>()) {
+    for (auto* body : Find(player, "Rider")->GetComponentsInChildren<zr::Rigidbody>()) {
       const zr::Vector3 p = body->transform().position();
       ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
           << body->sceneObject().name();
       EXPECT_LT(std::abs(p.x), 25.f) << body->sceneObject().name();
-      EXPECT_GT(p.y, -0.5f) << body->sceneObject().name() << " is under the floor";
+      EXPECT_GT(p.y, -0.05f) << body->sceneObject().name() << " is under the floor";
       EXPECT_LT(p.y, 15.f) << body->sceneObject().name();
     }
     for (const auto& pair : pairs)

@@ -51,11 +51,13 @@ class AppRun : public ::testing::Test {
   }
 
   // `prefix` goes before the command: settings of the environment ("NAME=value NAME2=value2")
-  // or another command that runs the game ("xvfb-run -a").
+  // or another command that runs the game ("xvfb-run -a"). The runs only check what the game
+  // does, so they draw at the checking quality unless the prefix says otherwise.
   Outcome Start(const std::string& args, const std::string& prefix = "") {
     Outcome r;
     const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
-    const std::string command = prefix + " '" + Executable().string() + "' --data-dir '" +
+    const std::string command = "ZIPRAIL_RENDER_MSAA_SAMPLES=0 ZIPRAIL_RENDER_SHADOW_MAP_SIZE=512 " + prefix +
+                                " '" + Executable().string() + "' --data-dir '" +
                                 (dir.path() / "data").string() + "' " + args + " >'" + out.string() +
                                 "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());

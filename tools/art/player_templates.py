@@ -5,9 +5,10 @@
 # laid out like the bones of Models/Rider (tools/art/rider.py: 1.7 tall, feet at the
 # origin, facing +z): each body is an object named after its bone, nested as the
 # skeleton is, so the visual meshes ("...Mesh" children) can give way to the
-# model's skinned mesh driven by the same bones. Arms are raised 15 degrees out
-# from straight up, the hanging pose; the lower arms are held to the handle by
-# fixed joints, and character joints keep every other pair in human limits.
+# model's skinned mesh driven by the same bones. Arms are raised straight up
+# to the grips of the bar handle (Models/HandleBar: x = +-0.2, 0.5 below the
+# line), the hanging pose; the lower arms are held to the handle by fixed
+# joints, and character joints keep every other pair in human limits.
 #
 #   python3 tools/art/player_templates.py
 
@@ -16,8 +17,9 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "Stage", "Player")
 LAYER = "Hittable"
-SPREAD = 15.0  # degrees the raised arms lean out
-HANG = -1.92  # the rider's feet below the handle
+SPREAD = 3.0  # degrees the raised arms lean out, so the hands meet the grips
+HANG = -2.38  # the rider's feet below the line: his hands on the bar 0.5 below it
+SCALE = 0.6
 
 
 def mesh(name, primitive, material, position=(0, 0, 0), scale=(1, 1, 1), rotation=None):
@@ -84,7 +86,7 @@ def rider(shirt, pants, prisoner):
             children=[mesh(side + "UpperLegMesh", "Capsule", pants, (0, -0.2, 0), (0.15, 0.21, 0.15)), lower_leg]))
 
     head = body(
-        "Head", (0, 0.36, 0), 1.0, {"type": "SphereCollider", "radius": 0.12, "center": [0, 0.15, 0]},
+        "Head", (0, 0.36, 0), 1.0, {"type": "SphereCollider", "radius": 0.11, "center": [0, 0.15, 0]},
         character(C, (0, 1, 0), 30, 35, 35),
         children=[mesh("HeadMesh", "Sphere", "Materials/Rider/Skin", (0, 0.15, 0), (0.3, 0.3, 0.3)),
                   mesh("HairMesh", "Sphere", "Materials/Rider/Hair", (0, 0.2, -0.02), (0.31, 0.22, 0.3)),
@@ -113,7 +115,7 @@ def rider(shirt, pants, prisoner):
         # The bones face +z like the model's; the rider turns to face the camera.
         "rotation": [0, 180, 0],
         "components": [
-            {"type": "Animator", "controller": "Animators/Rider", "humanoid": True},
+            {"type": "Animator", "controller": "Animators/RagdollRider", "humanoid": True},
             {"type": "HumanSimpleBodyView", "_NeedDead": True, "_animator": "Rider", "_fixedJoints": joints},
             {"type": "RagdollToggle", "_isRagdoll": True},
             {"type": "HumanBlowAwayView", "_ragdollToggle": "Rider"},
@@ -131,11 +133,12 @@ def rider(shirt, pants, prisoner):
 def player(name, note, shirt, pants, prisoner=False):
     return {
         "name": name,
+        # Drawn at 0.6 of the models' size, so the rider hangs clear of the stages' start platforms.
+        "scale": [SCALE, SCALE, SCALE],
         "children": [
-            {"name": "Handle",
-             "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
-             "children": [mesh("Bar", "Cylinder", "Materials/Rider/HandleBar", (0, 0, 0), (0.05, 0.38, 0.05),
-                               rotation=(0, 0, 90))]},
+            # The hands' fixed joints hold on to the handle's body.
+            {"template": "Models/HandleBar", "name": "Handle",
+             "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
             rider(shirt, pants, prisoner),
             {"name": "ClearCounter", "position": [0, 0.7, 0],
              "components": [{"type": "ClearCounterView", "_visibleObject": "ClearCounter/Ring",

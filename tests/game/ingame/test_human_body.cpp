@@ -135,7 +135,7 @@ TEST_F(HumanBodyTest, SimpleBodyLetsGoOnceAndTheBodyFalls) {
   view->PlayStart();
   engine->RunSeconds(0.5f);
   const float hanging = hips->transform().position().y;
-  EXPECT_NEAR(hanging, 5.f - 1.92f + 0.95f, 0.15f) << "the hands hold him under the handle";
+  EXPECT_NEAR(hanging, 5.f + 0.6f * (0.95f - 2.38f), 0.1f) << "the hands hold him under the handle";
   view->Fall();
   Frames(1);
   EXPECT_EQ(player->GetComponentsInChildren<zr::FixedJoint>().size(), 0u);

@@ -3,9 +3,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/util/AuthoringComponents.h"
 #include "game/util/BezierPath.h"
+#include "game/util/Charred.h"
 #include "game/util/HumanAnimatorIK.h"
 #include "game/util/MoveAlongPositionsController.h"
 #include "game/util/PathSources.h"
+#include "game/util/RagdollToggle.h"
 #include "game/util/RotationController.h"
 #include "game/util/RouteGenerators.h"
 
@@ -24,6 +26,8 @@ void RegisterUtilComponents(zr::ComponentRegistry& registry) {
   registry.Register<App::Core::Service::BezierRouteGenerator>();
   registry.Register<RotationController>();
   registry.Register<HumanAnimatorIK>();
+  registry.Register<Charred>();
+  registry.Register<RagdollToggle>();
 }
 
 }  // namespace MardleLib

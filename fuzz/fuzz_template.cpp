@@ -16,6 +16,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -64,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.scenes().UnloadSceneAsync(&scene);
     engine.RunFrames(1);  // unloaded at the end of this second frame
   } else if (zr::SceneObject* copy = zr::Instantiate(*t)) {
+    const zr::Ref<zr::SceneObject> root(copy);  // a fuzzed component may destroy its own object
     engine.RunFrames(2);
-    zr::DestroyImmediate(copy);
+    if (zr::SceneObject* live = root.get()) zr::DestroyImmediate(live);
   }
   return 0;
 }

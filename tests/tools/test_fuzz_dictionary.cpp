@@ -137,8 +137,9 @@ TEST(FuzzSeeds, EveryTemplateSeedLoadsAndBuildsWithoutAWarning) {
       } else {
         SceneObject* copy = Instantiate(*t);
         ASSERT_NE(copy, nullptr) << log.Text();
+        const Ref<SceneObject> root(copy);
         engine.RunFrames(2);
-        DestroyImmediate(copy);
+        if (SceneObject* live = root.get()) DestroyImmediate(live);
       }
       EXPECT_TRUE(log.Messages(LogLevel::Warning).empty() && log.Messages(LogLevel::Error).empty())
           << log.Text();

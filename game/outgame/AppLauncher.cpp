@@ -41,8 +41,8 @@ void AppLauncher::OnInitialized() {
   if (!engine) return;
   std::string next = NextSceneName;
   if (!engine->scenes().HasScene(next)) {
-    zr::Log::Always(zr::LogLevel::Warning,
-                    "AppLauncher: there is no scene '" + next + "' to open; opening '" + kRootSceneName + "'");
+    zr::Log::Always(zr::LogLevel::Warning, "AppLauncher: there is no scene '" + next +
+                                               "' to open; opening '" + kRootSceneName + "'");
     next = kRootSceneName;
   }
   zr::Trace::Event("launcher", {{"next_scene", next}});

@@ -177,8 +177,8 @@ void RootSceneController::DidLoadRequestStageData() {
   std::string scene = MardleLib::Config::AppConfigReader::Instance().Config().LaunchSceneName;
   auto* engine = zr::Engine::TryCurrent();
   if (scene.empty() || (engine && !engine->scenes().HasScene(scene))) {
-    zr::Log::Always(zr::LogLevel::Warning, "AppConfig's launch scene '" + scene + "' is not a scene; opening '" +
-                                               kFallbackLaunchScene + "'");
+    zr::Log::Always(zr::LogLevel::Warning, "AppConfig's launch scene '" + scene +
+                                               "' is not a scene; opening '" + kFallbackLaunchScene + "'");
     scene = kFallbackLaunchScene;
   }
   std::string outcome = "ads started, test '" + testName + "', stage " + std::to_string(stageNo) +

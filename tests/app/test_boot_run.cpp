@@ -58,6 +58,9 @@ TEST_F(AppRun, TheOptOutLinkDecidesTheNextLaunch) {
   EXPECT_EQ(Events(next, "consent")[0]["source"], "stored");
   EXPECT_EQ(Events(next, "consent")[0]["opt_in"], false);
   for (const auto& t : Events(next, "tracking")) EXPECT_EQ(t["opt_in"], false) << t;
+  // Opted out, the analytics services keep nothing of this launch.
+  ASSERT_FALSE(Events(next, "analytics").empty()) << next.out;
+  for (const auto& a : Events(next, "analytics")) EXPECT_EQ(a.value("opted_out", false), true) << a;
 
   Outcome back = Start("--headless --trace --frames 5 --url-params 'optout=0'");
   ASSERT_EQ(back.status, 0) << back.err;

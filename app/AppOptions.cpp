@@ -29,7 +29,7 @@ std::string UsageText() {
   --headless            no window and no rendering (fastest simulation)
   --offscreen           render with no display
   --size WxH            window or frame size in pixels (default 540x960)
-  --scene NAME          start on this scene instead of the start scene
+  --scene NAME          start on this scene instead of the launcher (Demo: the engine demo)
   --development         development-build behaviour (log on, debug tools)
   --data-dir DIR        keep saved data in DIR instead of the XDG folders
   --server URL          base URL of the data server

@@ -36,6 +36,12 @@ void DefineAppSettings() {
   // Where the per-user remote settings (config_name) come from: an http(s)
   // URL or a file of one JSON object; empty means none (ready at once).
   zr::Settings::Define("remote_settings", "");
+  // The consent service: its host, or for a local service a base URL
+  // ("http://127.0.0.1:8080/"); empty means the developer-info asset's host
+  // (none built in: tracking is then allowed without asking).
+  zr::Settings::Define("consent_domain", "");
+  // The ad SDK's key; a secret with no built-in value.
+  zr::Settings::Define("max_sdk_key", "", /*secret=*/true);
   // Font files used for text; empty picks the installed defaults.
   zr::Settings::Define("font_latin", "");
   zr::Settings::Define("font_japanese", "");

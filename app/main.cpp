@@ -28,16 +28,19 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/services/DeepLink.h"
 #include "engine/services/DesktopAnalytics.h"
 #include "engine/services/DesktopHaptics.h"
+#include "engine/services/SystemBrowser.h"
 #include "engine/state/StateContext.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameComponents.h"
 
 namespace {
 
-// Where the app starts when no --scene is given.
-constexpr const char* kStartScene = "Demo";
+// Where the app starts when no --scene is given: the launcher, whose consent
+// flow leads to boot and the main scene.
+constexpr const char* kStartScene = "Launcher";
 
 // A bad command line or an unreadable file.
 int Fail(const std::string& message) {
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
 
   zr::Trace::SetEnabled(options.trace);
   int status = 0;
+  const bool window = options.backend == ziprail::Backend::Window;
   {
     zr::Engine engine(runState.context());
     zr::Trace::SetClock([] { return zr::Time::timeAsDouble(); });
@@ -168,6 +172,13 @@ int main(int argc, char** argv) {
         options.backend == ziprail::Backend::Window ? zr::services::DesktopHaptics::Devices::Probe
                                                     : zr::services::DesktopHaptics::Devices::None));
 
+    // Links open in the system browser beside a window; elsewhere they are only traced.
+    zr::services::InstallSystemBrowser(std::make_shared<zr::services::DesktopSystemBrowser>(
+        window ? zr::services::DesktopSystemBrowser::Mode::Launch
+               : zr::services::DesktopSystemBrowser::Mode::TraceOnly));
+    // The deep link the app was opened with.
+    zr::services::SetLaunchUrlParameter(options.urlParams);
+
     // Ads drawn by the engine over the game, and analytics queued in the store
     // and posted to the collector the settings name.
     zr::services::InstallAdMediation(zr::services::DesktopAdMediation::FromAppSettings());
@@ -181,7 +192,6 @@ int main(int argc, char** argv) {
     ziprail::RegisterGameComponents(registry);
     zr::Resources::InstallSceneSource(engine.scenes());
 
-    const bool window = options.backend == ziprail::Backend::Window;
     const bool fixed = !window || options.frames || options.seconds || script;
     engine.SetFixedFrameTime(fixed ? 1.f / 60.f : 0.f);
 
@@ -203,6 +213,7 @@ int main(int argc, char** argv) {
   zr::services::InstallGameAnalytics(nullptr);
   zr::services::InstallAttribution(nullptr);
   zr::services::InstallEngineAnalytics(nullptr);
+  zr::services::InstallSystemBrowser(nullptr);
   zr::PlayerPrefs::Close();
   return status;
 }

@@ -29,7 +29,11 @@ struct Run {
   std::string error;
 };
 
-Run StartOnce(const char* backend, const char* scene, const std::string& dataDir) {
+// `scene` empty: the app's own start (launcher, boot, main scene). `frames`
+// frames are run; `required`, when given, is an event the run must trace
+// before its exit.
+Run StartOnce(const char* backend, const char* scene, const std::string& dataDir, const char* frames = "1",
+              const char* required = "") {
   using Clock = std::chrono::steady_clock;
   Run run;
   int out[2];
@@ -37,8 +41,11 @@ Run StartOnce(const char* backend, const char* scene, const std::string& dataDir
     run.error = "pipe failed";
     return run;
   }
-  std::vector<std::string> args = {ZIPRAIL_APP,  "--frames", "1",       "--trace",
-                                   "--data-dir", dataDir,    "--scene", scene};
+  std::vector<std::string> args = {ZIPRAIL_APP, "--frames", frames, "--trace", "--data-dir", dataDir};
+  if (*scene) {
+    args.emplace_back("--scene");
+    args.emplace_back(scene);
+  }
   if (std::string(backend) != "--window") args.emplace_back(backend);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -76,6 +83,10 @@ Run StartOnce(const char* backend, const char* scene, const std::string& dataDir
   run.toExit = std::chrono::duration<double>(Clock::now() - start).count();
   run.ok = sawExit && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!run.ok) run.error = "the run failed (status " + std::to_string(status) + ")";
+  if (run.ok && *required && text.find(std::string("\"event\":\"") + required + "\"") == std::string::npos) {
+    run.ok = false;
+    run.error = std::string("the run ended before its \"") + required + "\" event";
+  }
   return run;
 }
 
@@ -113,6 +124,46 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->ArgNames({"backend", "scene"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The app's own start with no data server (offline): the launcher's consent
+// decision, boot's steps and the main scene, up to that scene's first frame
+// drawn (frame 4: launcher, root, main loaded, main drawn; the title's start
+// is traced in it). Per backend (headless, off-screen, window), seven runs
+// each; quote the median.
+void BM_StartToMainSceneOffline(benchmark::State& state) {
+  const char* backend = kBackends[state.range(0)];
+  if (std::string(backend) == "--window" && !std::getenv("DISPLAY")) {
+    state.SkipWithError("no display (run it under xvfb-run)");
+    return;
+  }
+  const auto dataDir =
+      std::filesystem::temp_directory_path() / ("ziprail-bench-boot-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dataDir);
+  StartOnce(backend, "", dataDir.string(), "4", "title");  // warms the file cache
+  for (auto _ : state) {
+    const Run run = StartOnce(backend, "", dataDir.string(), "4", "title");
+    if (!run.ok) {
+      state.SkipWithError(run.error.c_str());
+      break;
+    }
+    state.SetIterationTime(run.toFirstFrame);
+  }
+  state.SetLabel(std::string(backend + 2) + " launcher to main scene");
+  std::error_code ignored;
+  std::filesystem::remove_all(dataDir, ignored);
+}
+BENCHMARK(BM_StartToMainSceneOffline)
+    ->DenseRange(0, 2)
+    ->ArgName("backend")
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(7)

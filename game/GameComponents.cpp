@@ -2,10 +2,12 @@
 
 #include "game/ads/RegisterAdsComponents.h"
 #include "game/analytics/AdsAnalyticsStartup.h"
+#include "game/consent/RegisterConsentComponents.h"
 #include "game/data/RemoteConfigManager.h"
 #include "game/data/RequestDataManager.h"
 #include "game/ingame/RegisterStageComponents.h"
 #include "game/ingame/controller/InGameLifetimeScope.h"
+#include "game/outgame/RegisterOutGameComponents.h"
 #include "game/util/RegisterUtilComponents.h"
 #include "game/util/feedback/RegisterFeedbackComponents.h"
 
@@ -20,6 +22,8 @@ void RegisterGameComponents(zr::ComponentRegistry& registry) {
   App::Core::Manager::RegisterRequestComponents(registry);
   App::Game::TimeScope::RegisterInGameControllerComponents(registry);
   App::Game::RegisterStageComponents(registry);
+  Quor::RegisterConsentComponents(registry);
+  App::Core::RegisterOutGameComponents(registry);
 }
 
 }  // namespace ziprail

@@ -6,7 +6,9 @@ namespace ziprail {
 
 std::vector<std::string> GameDataPaths() {
   std::vector<std::string> paths = zr::EngineDataPaths();
-  for (const char* file : {"stage.json", "skin_data.json", "AppConfig.json"}) paths.emplace_back(file);
+  for (const char* file :
+       {"stage.json", "skin_data.json", "AppConfig.json", "PrivacyTrackingDeveloperInfo.json"})
+    paths.emplace_back(file);
   return paths;
 }
 

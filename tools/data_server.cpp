@@ -8,6 +8,11 @@
 // <root>/<appkey>/data_<sheet><version>.json (any .json below the root, in
 // fact; the "nocache" query is ignored). Switches make it misbehave the ways
 // the game must survive: --delay-ms, --fail 500|404, --no-date.
+//
+// It also answers the consent service's request (/apps/tracking/): with no
+// message by default (no dialog), with a message that asks for the consent
+// dialog (--consent-dialog, or --consent-message TEXT), with an error status
+// (--consent-fail 500|404) or never (--consent-hang).
 #include <httplib.h>
 
 #include <chrono>
@@ -15,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,7 +38,15 @@ struct Options {
   int delayMs = 0;
   int failStatus = 0;  // 0: answer normally
   bool noDate = false;
+  std::string consentMessage;  // empty: no dialog asked for
+  int consentFailStatus = 0;
+  bool consentHang = false;
 };
+
+// What --consent-dialog asks the player; the game puts its developer's name in.
+constexpr const char* kSampleConsentMessage =
+    "To keep this game free, %D_NAME% and its partners use your device's identifiers to show ads that "
+    "suit you and to learn how the game is played. Is that all right with you?";
 
 constexpr const char* kUsage =
     "usage: data_server [--root DIR] [--port N] [--host ADDR] [--delay-ms N] [--fail 500|404] [--no-date]\n"
@@ -41,7 +55,12 @@ constexpr const char* kUsage =
     "  --host ADDR    address to bind (default 127.0.0.1)\n"
     "  --delay-ms N   wait N milliseconds before every answer\n"
     "  --fail CODE    answer every request with 500 or 404\n"
-    "  --no-date      send no \"Date\" header\n";
+    "  --no-date      send no \"Date\" header\n"
+    "consent service (/apps/tracking/):\n"
+    "  --consent-dialog        answer with a message that asks for the consent dialog\n"
+    "  --consent-message TEXT  the same with this message (%D_NAME%, %P_LINK%, %T_LINK% are filled in)\n"
+    "  --consent-fail CODE     answer with 500 or 404\n"
+    "  --consent-hang          never answer (the game gives up after 3 s)\n";
 
 bool ParseInt(const std::string& text, int low, int high, int& out) {
   try {
@@ -81,6 +100,17 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.failStatus = std::stoi(v);
     } else if (a == "--no-date") {
       o.noDate = true;
+    } else if (a == "--consent-dialog") {
+      o.consentMessage = kSampleConsentMessage;
+    } else if (a == "--consent-message") {
+      if (!value(o.consentMessage) || o.consentMessage.empty())
+        return std::cerr << "--consent-message needs a text\n", false;
+    } else if (a == "--consent-fail") {
+      if (!value(v) || (v != "500" && v != "404"))
+        return std::cerr << "--consent-fail needs 500 or 404\n", false;
+      o.consentFailStatus = std::stoi(v);
+    } else if (a == "--consent-hang") {
+      o.consentHang = true;
     } else {
       std::cerr << "unknown flag '" << a << "'\n" << kUsage;
       return false;
@@ -125,6 +155,30 @@ int main(int argc, char** argv) {
   }
 
   httplib::Server server;
+  // The consent service: one JSON object per request, "message" asking for the dialog when set.
+  server.Get(R"(/apps/tracking/?)", [&](const httplib::Request& req, httplib::Response& res) {
+    if (o.consentHang) {
+      // Held until the server stops; the game's 3 s time-out ends its side.
+      while (server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return;
+    }
+    if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
+    if (!o.noDate) res.set_header("Date", zr::FormatHttpDate(std::chrono::system_clock::now()));
+    if (o.consentFailStatus != 0) {
+      res.status = o.consentFailStatus;
+      res.set_content(o.consentFailStatus == 404 ? "not found\n" : "server error\n", "text/plain");
+    } else {
+      const nlohmann::json answer = {{"country_code", o.consentMessage.empty() ? "JP" : "FR"},
+                                     {"state_name", ""},
+                                     {"city_name", ""},
+                                     {"postal_code", ""},
+                                     {"message", o.consentMessage}};
+      res.status = 200;
+      res.set_content(answer.dump(), "application/json");
+    }
+    std::printf("%d GET %s\n", res.status, req.target.c_str());
+    std::fflush(stdout);
+  });
   server.Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
     if (o.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
     if (!o.noDate) res.set_header("Date", zr::FormatHttpDate(std::chrono::system_clock::now()));

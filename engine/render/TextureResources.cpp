@@ -31,6 +31,19 @@ float Frac(float x) { return x - std::floor(x); }
 // 0 at the tile's ends, 1 in the middle, linear between.
 float Triangle(float x) { return 1.0f - std::fabs(2.0f * Frac(x) - 1.0f); }
 
+// Coverage of a box filling the tile with corners of `radius` (a share of
+// the shorter side), with an edge about 0.8% of the shorter side soft.
+float RoundedBox(float u, float v, float aspect, float radius) {
+  const float w = std::max(aspect, 1.0f), h = std::max(1.0f / aspect, 1.0f);
+  const float shortSide = std::min(w, h);
+  const float r = radius * shortSide;
+  const float x = std::fabs(u - 0.5f) * w - (0.5f * w - r);
+  const float y = std::fabs(v - 0.5f) * h - (0.5f * h - r);
+  const float outside = std::hypot(std::max(x, 0.0f), std::max(y, 0.0f)) + std::min(std::max(x, y), 0.0f) - r;
+  const float soft = 0.008f * shortSide;
+  return std::clamp(0.5f - outside / soft, 0.0f, 1.0f);
+}
+
 // How much of the foreground shows at (u, v) in [0, 1)^2; `aspect` is
 // width / height of the tile, so round shapes stay round.
 using Pattern = float (*)(float u, float v, float aspect);
@@ -72,6 +85,11 @@ const std::map<std::string, Pattern, std::less<>>& Patterns() {
          return 1.0f - d * d;
        }},
       {"edges", [](float, float v, float) { return v < 0.2f || v > 0.8f ? 1.f : 0.f; }},
+      // Interface shapes with soft edges (clamp them): a disc filling the
+      // tile, a pill with round ends, a rectangle with rounded corners.
+      {"disc", [](float u, float v, float aspect) { return RoundedBox(u, v, aspect, 0.5f); }},
+      {"pill", [](float u, float v, float aspect) { return RoundedBox(u, v, aspect, 0.5f); }},
+      {"rounded", [](float u, float v, float aspect) { return RoundedBox(u, v, aspect, 0.12f); }},
       {"wave",
        [](float u, float v, float) {
          float centre = 0.5f + 0.3f * std::sin(u * 6.2831853f);

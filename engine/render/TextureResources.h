@@ -10,7 +10,8 @@
 // u runs along x (along a line), v along y (across it). Patterns, each one
 // tile: solid, stripes (diagonal), dashes, dots, zigzag, chevrons, rails
 // (two rails with sleepers), gradient (across), checker, glow (bright core,
-// fading sides), edges (outlined band), wave.
+// fading sides), edges (outlined band), wave; and for interface images
+// (with "wrap": "clamp") disc, pill and rounded (a rounded rectangle).
 #include <memory>
 #include <string>
 #include <string_view>

@@ -12,6 +12,7 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Settings.h"
+#include "engine/services/PrivacyTracking.h"
 
 namespace zr::services {
 namespace {
@@ -64,6 +65,19 @@ struct DesktopAnalytics::State {
   double Now() const { return options.clock ? options.clock() : SteadySeconds(); }
 
   void Enqueue(nlohmann::json event) {
+    // A service the player opted out of keeps nothing and sends nothing.
+    const std::string service = event.value("service", "");
+    const TrackingSdk sdk = service == "tenjin"   ? TrackingSdk::Tenjin
+                            : service == "engine" ? TrackingSdk::EngineAnalytics
+                                                  : TrackingSdk::GameAnalytics;
+    if (!TrackingSdks().IsOptedIn(sdk)) {
+      Trace::Event("analytics", {{"service", service},
+                                 {"kind", event.value("kind", "")},
+                                 {"event_id", event.value("event_id", "")},
+                                 {"queued", false},
+                                 {"opted_out", true}});
+      return;
+    }
     event["time_ms"] = UnixMillis();
     nlohmann::json dims = nlohmann::json::object();
     for (int i = 0; i < 3; ++i)

@@ -18,6 +18,10 @@
 //
 // With no collector URL nothing is sent; the queue still keeps the newest
 // `queueCap` events, ready for a later run that has one.
+//
+// Consent: an event of a service whose SDK the player opted out of
+// (TrackingSdks(), PrivacyTracking.h: game analytics, attribution, engine
+// analytics) is neither kept nor sent; it is traced with "opted_out".
 #include <functional>
 #include <memory>
 #include <string>

@@ -5,9 +5,10 @@
 
 #include "engine/core/Resources.h"
 #include "engine/log/Log.h"
-#include "engine/state/StateContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureResources.h"
+#include "engine/state/StateContext.h"
 
 namespace zr {
 
@@ -33,6 +34,7 @@ struct State {
   MaterialLoader materialLoader;
   std::set<std::string, std::less<>> reported;
 };
+constexpr std::string_view kTextureFolder = "Textures/";
 State& S() { return StateContext::Current().Get<State>(); }
 void ReportOnce(std::string_view what, std::string_view path) {
   std::string key = std::string(what) + ":" + std::string(path);
@@ -52,6 +54,13 @@ std::optional<Sprite> FindSprite(std::string_view path) {
   if (auto it = S().sprites.find(path); it != S().sprites.end()) return it->second;
   if (S().spriteLoader)
     if (auto s = S().spriteLoader(path); s && s->valid()) return s;
+  // Texture recipes (resources/Textures/...) serve as sprites of their whole texture.
+  if (path.starts_with(kTextureFolder))
+    if (auto texture = TextureResources::Load(path)) {
+      Sprite sprite;
+      sprite.texture = std::move(texture);
+      return sprite;
+    }
   ReportOnce("sprite", path);
   return std::nullopt;
 }

@@ -43,7 +43,8 @@ using MaterialLoader = std::function<std::shared_ptr<Material>(std::string_view 
 // Also makes the path a known resource, so templates may name it.
 void RegisterSprite(std::string path, Sprite sprite);
 void SetSpriteLoader(SpriteLoader loader);
-// Registered first, then the loader; nullopt (logged once per path) otherwise.
+// Registered first, then the loader, then a texture recipe when the path is
+// under "Textures/"; nullopt (logged once per path) otherwise.
 std::optional<Sprite> FindSprite(std::string_view path);
 
 void SetMaterialLoader(MaterialLoader loader);

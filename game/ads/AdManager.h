@@ -67,6 +67,10 @@ class AdManager : public SingletonComponent<AdManager>, public IAdAnalyticsEvent
   void FirstIntervalInterstitialCount(int value) { _firstIntervalInterstitialCount = value; }
   void SecondStartInterstitialStageNo(int value) { _secondStartInterstitialStageNo = value; }
   void SecondIntervalInterstitialCount(int value) { _secondIntervalInterstitialCount = value; }
+  int firstStartInterstitialStageNo() const { return _firstStartInterstitialStageNo; }
+  int firstIntervalInterstitialCount() const { return _firstIntervalInterstitialCount; }
+  int secondStartInterstitialStageNo() const { return _secondStartInterstitialStageNo; }
+  int secondIntervalInterstitialCount() const { return _secondIntervalInterstitialCount; }
 
   // Once per run: banner, interstitial, rewarded, rectangle, in this order.
   void Setup() override;

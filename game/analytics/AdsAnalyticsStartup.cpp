@@ -45,12 +45,15 @@ void MakeBannerBackground() {
 
 void RegisterAnalyticsComponents(zr::ComponentRegistry& registry) { registry.Register<AnalyticsManager>(); }
 
-void StartAdsAndAnalytics() {
+AnalyticsManager* StartAnalytics() {
   AnalyticsManager* analytics = AnalyticsManager::I();
   if (!analytics) analytics = zr::SceneObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
   analytics->Setup();
+  return analytics;
+}
 
-  if (AdManager::I()) return;
+AdManager* StartAds() {
+  if (AdManager* existing = AdManager::I()) return existing;
   auto* ads = zr::SceneObject::Create("AdManager")->AddComponent<AdManager>();
   const auto& config = App::Core::Manager::ConfigManager::I();
   ads->FirstStartInterstitialStageNo(config.GetFirstInterstitialStartStageNo());
@@ -59,7 +62,7 @@ void StartAdsAndAnalytics() {
   ads->SecondIntervalInterstitialCount(config.GetSecondInterstitialIntervalCount());
   MakeBannerBackground();
   ads->Setup();
-  analytics->SetAdImpressionEvent(*ads);
+  if (AnalyticsManager* analytics = AnalyticsManager::I()) analytics->SetAdImpressionEvent(*ads);
   if (zr::Settings::Has(kDebugShowAdSetting)) {
     const std::string format = zr::Settings::Get(kDebugShowAdSetting);
     if (!format.empty() && !ads->ShowWhenReady_Debug(format))
@@ -67,6 +70,12 @@ void StartAdsAndAnalytics() {
                       "the setting " + std::string(kDebugShowAdSetting) + " = '" + format +
                           "' names no ad format (banner, rectangle, interstitial, rewarded)");
   }
+  return ads;
+}
+
+void StartAdsAndAnalytics() {
+  StartAnalytics();
+  StartAds();
 }
 
 }  // namespace MardleLib

@@ -6,6 +6,9 @@ class ComponentRegistry;
 
 namespace MardleLib {
 
+class AdManager;
+class AnalyticsManager;
+
 // App setting: an ad format to show as soon as it can be, for looking at the
 // ads ("rectangle", "interstitial", "rewarded"); empty for none.
 inline constexpr const char* kDebugShowAdSetting = "debug_show_ad";
@@ -19,5 +22,12 @@ void RegisterAnalyticsComponents(zr::ComponentRegistry& registry);
 // managers that exist are left alone. With the setting below it also shows
 // one ad format as soon as it is loaded.
 void StartAdsAndAnalytics();
+
+// The two halves, for a start that does other work between them: the
+// analytics manager made (when there is none) and set up; then the ad
+// manager made with its pacing, set up and routed to analytics (an existing
+// one is returned as it is).
+AnalyticsManager* StartAnalytics();
+AdManager* StartAds();
 
 }  // namespace MardleLib

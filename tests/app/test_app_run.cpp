@@ -21,7 +21,7 @@ TEST_F(AppRun, HeadlessScriptTracesItsTouchesAndEndsAfterTheLastOne) {
       {"t": 0.25, "touch": "down", "x": 100, "y": 100},
       {"t": 0.5, "drag": [[100, 100], [200, 300]], "duration": 0.1, "finger": 1},
       {"t": 1.0, "touch": "up", "x": 100, "y": 100}])");
-  Outcome r = Start("--headless --trace --size 400x800 --script '" + script.string() + "'");
+  Outcome r = Start("--headless --trace --scene Demo --size 400x800 --script '" + script.string() + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_FALSE(Events(r, "scene_loaded").empty()) << r.out;
   EXPECT_EQ(Events(r, "scene_loaded")[0]["scene"], "Demo");
@@ -51,7 +51,7 @@ TEST_F(AppRun, HeadlessScriptTracesItsTouchesAndEndsAfterTheLastOne) {
 
 TEST_F(AppRun, ScriptedPressClicksTheDemoButton) {
   auto script = Write("press.json", R"([{"t": 0.2, "press": "UiDemo/Button"}])");
-  Outcome r = Start("--headless --trace --script '" + script.string() + "'");
+  Outcome r = Start("--headless --trace --scene Demo --script '" + script.string() + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   auto presses = Events(r, "press");
   ASSERT_EQ(presses.size(), 1u) << r.out;

@@ -63,7 +63,8 @@ TEST_F(AppRun, ASecondInstanceOnTheSameDataFolderSaysSoAtStart) {
                                     (dir.path() / "data" / "prefs.sqlite3").string() + "'"));
   first.Close();
 
-  Outcome alone = Start("--headless --frames 2");
+  // With an attribution key, so that a run on its own has nothing at all to say.
+  Outcome alone = Start("--headless --frames 2", "ZIPRAIL_TENJIN_API_KEY=test-key ");
   EXPECT_EQ(alone.status, 0) << alone.err;
   EXPECT_EQ(alone.err, "");
 }

@@ -51,11 +51,33 @@ TEST(TextureRecipe, PatternsDrawTheirShapesInOneTile) {
     bool foreground;
   };
   const Case cases[] = {
-      {"solid", 4, 4, 3, 0, true},      {"dashes", 32, 8, 2, 4, true},     {"dashes", 32, 8, 28, 4, false},
-      {"checker", 16, 16, 1, 1, true},  {"checker", 16, 16, 12, 1, false}, {"checker", 16, 16, 12, 12, true},
-      {"dots", 32, 32, 16, 16, true},   {"dots", 32, 32, 0, 0, false},     {"rails", 32, 32, 20, 4, true},
-      {"rails", 32, 32, 20, 16, false}, {"rails", 32, 32, 2, 16, true},    {"edges", 4, 32, 0, 1, true},
-      {"edges", 4, 32, 0, 16, false},   {"zigzag", 32, 32, 0, 6, true},    {"zigzag", 32, 32, 0, 26, false},
+      {"solid", 4, 4, 3, 0, true},
+      {"dashes", 32, 8, 2, 4, true},
+      {"dashes", 32, 8, 28, 4, false},
+      {"checker", 16, 16, 1, 1, true},
+      {"checker", 16, 16, 12, 1, false},
+      {"checker", 16, 16, 12, 12, true},
+      {"dots", 32, 32, 16, 16, true},
+      {"dots", 32, 32, 0, 0, false},
+      {"rails", 32, 32, 20, 4, true},
+      {"rails", 32, 32, 20, 16, false},
+      {"rails", 32, 32, 2, 16, true},
+      {"edges", 4, 32, 0, 1, true},
+      {"edges", 4, 32, 0, 16, false},
+      {"zigzag", 32, 32, 0, 6, true},
+      {"zigzag", 32, 32, 0, 26, false},
+      // Interface shapes: the middle covered, the corners clear, round ends on a pill.
+      {"disc", 64, 64, 32, 32, true},
+      {"disc", 64, 64, 2, 2, false},
+      {"disc", 64, 64, 32, 1, true},
+      {"pill", 128, 32, 64, 16, true},
+      {"pill", 128, 32, 1, 1, false},
+      {"pill", 128, 32, 16, 1, true},
+      {"pill", 128, 32, 1, 16, true},
+      {"rounded", 96, 96, 48, 48, true},
+      {"rounded", 96, 96, 0, 0, false},
+      {"rounded", 96, 96, 48, 0, true},
+      {"rounded", 96, 96, 0, 48, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));

@@ -16,6 +16,7 @@
 #include "engine/log/Trace.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/services/DesktopAnalytics.h"
+#include "engine/services/PrivacyTracking.h"
 #include "support/LoopbackServer.h"
 #include "support/TempStore.h"
 #include "tools/EventCollector.h"
@@ -120,6 +121,31 @@ TEST(DesktopAnalytics, EachKindOfEventIsQueuedWithItsFields) {
   EXPECT_EQ(events[5]["service"], "engine");
   EXPECT_EQ(events[5]["parameters"]["stage"], "3");
   for (const auto& e : events) EXPECT_TRUE(e["time_ms"].is_number_integer());
+}
+
+TEST(DesktopAnalytics, AServiceThePlayerOptedOutOfKeepsNothing) {
+  test::TempStore store;
+  store.Open();
+  TraceCapture trace;
+  auto sdks = std::make_shared<services::DesktopTrackingSdks>();
+  services::InstallTrackingSdks(sdks);
+  DesktopAnalytics analytics({});
+  sdks->Start(services::TrackingSdk::GameAnalytics, false, {});
+  sdks->Start(services::TrackingSdk::Tenjin, true, {});
+  sdks->Start(services::TrackingSdk::EngineAnalytics, false, {});
+  analytics.AddDesignEvent("game_start:stage_no_1");
+  analytics.SendEvent("key", "level_complete_1");
+  analytics.CustomEvent("quit", {});
+  sdks->SetOptIn(services::TrackingSdk::GameAnalytics, true);
+  analytics.AddDesignEvent("game_start:stage_no_2");
+  std::vector<std::string> kept;
+  for (const auto& item : PlayerPrefs::QueuePeek(services::kAnalyticsQueue, 10))
+    kept.push_back(json::parse(item.payload)["event_id"]);
+  EXPECT_EQ(kept, (std::vector<std::string>{"level_complete_1", "game_start:stage_no_2"}));
+  int optedOut = 0;
+  for (const auto& line : trace.Named("analytics")) optedOut += line.value("opted_out", false) ? 1 : 0;
+  EXPECT_EQ(optedOut, 2);
+  services::InstallTrackingSdks(nullptr);
 }
 
 // The sender is killed after writing its events and before any delivery;

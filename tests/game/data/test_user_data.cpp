@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -212,6 +213,27 @@ TEST_F(UserDataTest, InstallDateIsStoredOnceAsTicks) {
   const DateTime got = UserDataHelper::GetInstallDate();
   EXPECT_EQ(got, april);
   EXPECT_EQ(got.kind(), DateTimeKind::Local);
+}
+
+// The tick count is a 64-bit number kept as decimal text: every one of them comes back exactly,
+// including those past 32 bits and past a double's 53-bit mantissa (a round trip through `long`
+// on a 32-bit target, or through a double, would change them).
+TEST_F(UserDataTest, InstallDateTicksRoundTripExactly) {
+  const int64_t cases[] = {0,
+                           1,
+                           int64_t{INT32_MAX},
+                           int64_t{INT32_MAX} + 1,
+                           int64_t{UINT32_MAX} + 1,
+                           (int64_t{1} << 53) + 1,
+                           637528320000000001,
+                           DateTime::MaxTicks - 1,
+                           DateTime::MaxTicks};
+  for (const int64_t ticks : cases) {
+    PlayerPrefs::DeleteKey("install_date");
+    UserDataHelper::SetInstallDate(DateTime(ticks));
+    EXPECT_EQ(Saved("install_date"), std::to_string(ticks));
+    EXPECT_EQ(UserDataHelper::GetInstallDate().ticks(), ticks);
+  }
 }
 
 TEST_F(UserDataTest, InstallDateFallsBackToNow) {

@@ -1,8 +1,28 @@
 #include "app/AppSettings.h"
 
+#include <charconv>
+
+#include "engine/desktopads/DesktopAdMediation.h"
 #include "engine/platform/Settings.h"
+#include "engine/services/DesktopAnalytics.h"
 
 namespace ziprail {
+namespace {
+
+// The setting as a whole number, or the fallback with a note of why.
+int WholeNumber(const char* key, int fallback, std::string& notes) {
+  const std::string text = zr::Settings::Get(key);
+  int value = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  auto [end, ec] = std::from_chars(first, last, value);
+  if (!text.empty() && ec == std::errc() && end == last) return value;
+  if (!notes.empty()) notes += "; ";
+  notes += std::string(key) + " '" + text + "' is not a whole number, using " + std::to_string(fallback);
+  return fallback;
+}
+
+}  // namespace
 
 void DefineAppSettings() {
   // Base URL of the data server (configuration sheet and stage list); empty
@@ -21,6 +41,31 @@ void DefineAppSettings() {
   zr::Settings::Define("font_japanese", "");
   // Stage number a stand-alone in-game scene (--scene InGame) plays; 0 means the first stage.
   zr::Settings::Define("standalone_stage_no", "0");
+  // The desktop ad service's behaviour (fill rate, latency, failures, timers)
+  // and the analytics collector, queue cap and batch size.
+  zr::services::DesktopAdMediation::DefineSettings();
+  zr::services::DesktopAnalytics::DefineSettings();
+  // An ad format to show as soon as it is loaded, for looking at the ads.
+  zr::Settings::Define("debug_show_ad", "");
+  // Render quality (window and off-screen): multisampling per pixel (0 for
+  // none) and the shadow map's size. Lower them for runs that only check
+  // what is drawn; the defaults are what players see.
+  const zr::RenderQuality quality;
+  zr::Settings::Define("render_msaa_samples", std::to_string(quality.msaaSamples));
+  zr::Settings::Define("render_shadow_map_size", std::to_string(quality.shadowMapSize));
+}
+
+zr::RenderQuality RenderQualityFromSettings(std::string* note) {
+  const zr::RenderQuality defaults;
+  std::string notes;
+  zr::RenderQuality asked;
+  asked.msaaSamples = WholeNumber("render_msaa_samples", defaults.msaaSamples, notes);
+  asked.shadowMapSize = WholeNumber("render_shadow_map_size", defaults.shadowMapSize, notes);
+  std::string clampNote;
+  const zr::RenderQuality quality = asked.Clamped(&clampNote);
+  if (!clampNote.empty()) notes += (notes.empty() ? "" : "; ") + clampNote;
+  if (note) *note = notes;
+  return quality;
 }
 
 }  // namespace ziprail

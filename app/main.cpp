@@ -18,17 +18,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/desktopads/DesktopAdMediation.h"
 #include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Application.h"
-#include "engine/log/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
-#include "engine/state/StateContext.h"
-#include "engine/log/Trace.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/services/DesktopAnalytics.h"
 #include "engine/services/DesktopHaptics.h"
+#include "engine/state/StateContext.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameComponents.h"
 
@@ -121,6 +123,10 @@ int main(int argc, char** argv) {
   backendOptions.kind = KindOf(options.backend);
   backendOptions.width = options.width;
   backendOptions.height = options.height;
+  std::string qualityNote;
+  backendOptions.quality = ziprail::RenderQualityFromSettings(&qualityNote);
+  if (!qualityNote.empty() && options.backend != ziprail::Backend::Headless)
+    zr::Log::Always(zr::LogLevel::Warning, "render quality: " + qualityNote);
   std::string backendError;
   std::unique_ptr<zr::RenderBackend> backend;
   if (options.backend != ziprail::Backend::Window || CanOpenWindow(backendError))
@@ -162,6 +168,14 @@ int main(int argc, char** argv) {
         options.backend == ziprail::Backend::Window ? zr::services::DesktopHaptics::Devices::Probe
                                                     : zr::services::DesktopHaptics::Devices::None));
 
+    // Ads drawn by the engine over the game, and analytics queued in the store
+    // and posted to the collector the settings name.
+    zr::services::InstallAdMediation(zr::services::DesktopAdMediation::FromAppSettings());
+    auto analytics = zr::services::DesktopAnalytics::FromAppSettings();
+    zr::services::InstallGameAnalytics(analytics);
+    zr::services::InstallAttribution(analytics);
+    zr::services::InstallEngineAnalytics(analytics);
+
     auto& registry = zr::ComponentRegistry::Instance();
     zr::RegisterEngineComponents(registry);
     ziprail::RegisterGameComponents(registry);
@@ -185,6 +199,10 @@ int main(int argc, char** argv) {
   }
   zr::Trace::SetClock({});
   zr::services::InstallHaptics(nullptr);  // closes the device before SDL goes
+  zr::services::InstallAdMediation(nullptr);
+  zr::services::InstallGameAnalytics(nullptr);
+  zr::services::InstallAttribution(nullptr);
+  zr::services::InstallEngineAnalytics(nullptr);
   zr::PlayerPrefs::Close();
   return status;
 }

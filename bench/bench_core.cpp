@@ -19,6 +19,11 @@ class Spinner : public zr::Component {
 
 class Waiter : public zr::Component {};
 
+// Defines no frame callback, like most of a stage's components.
+class Still : public zr::Component {
+  ZR_COMPONENT(Still)
+};
+
 zr::Routine EveryFrame(long long& ticks) {
   for (;;) {
     ++ticks;
@@ -36,6 +41,22 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(100)->Arg(1000)->Arg(10000);
+
+// One frame with 100 updating components among N that define no frame
+// callback: the loop should cost the same whatever N.
+void BM_FrameAmongStillComponents(benchmark::State& state) {
+  zr::Engine engine;
+  engine.SetFixedFrameTime(1.f / 60.f);
+  engine.scenes().CreateScene("Bench");
+  for (int i = 0; i < state.range(0); ++i) {
+    zr::SceneObject* o = zr::SceneObject::Create("part");
+    o->AddComponent<Still>();
+    if (i % (state.range(0) / 100) == 0) o->AddComponent<Spinner>();
+  }
+  engine.Frame();
+  for (auto _ : state) engine.Frame();
+}
+BENCHMARK(BM_FrameAmongStillComponents)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_FrameWithWaitingRoutines(benchmark::State& state) {
   zr::Engine engine;

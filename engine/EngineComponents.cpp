@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/model/Model.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -97,6 +98,8 @@ void RegisterEngineComponents([[maybe_unused]] ComponentRegistry& registry) {
   RegisterRenderComponents(registry);
   RegisterUiComponents(registry);
   RegisterAnimatableProperties();
+  // Models are templates too ("Models/Rider").
+  Model::RegisterModelResources();
 }
 
 }  // namespace zr

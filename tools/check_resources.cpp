@@ -1,4 +1,4 @@
-// check_resources [FOLDER]: loads every .json file under the resources folder
+// check_resources [FOLDER]: loads every .json file (and every model) under the resources folder
 // (default: the game's), instantiating each template and scene once. Prints
 // one line per failure and a summary; exits 1 when anything failed.
 #include <iostream>

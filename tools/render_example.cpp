@@ -1,7 +1,10 @@
 // Renders a template off-screen and writes the frame as PNG, for looking at
 // examples without the app:
 //   render_example TEMPLATE OUT.png [--seconds S] [--size WxH] [--scale K] [--window]
+//                  [--msaa N] [--shadow-map N]
 // e.g. render_example Examples/Render3D /tmp/render3d.png --seconds 0.3
+// --msaa (samples per pixel, 0 for none) and --shadow-map (pixels a side)
+// lower the quality for quick looks; the defaults are the game's.
 // --window draws through the SDL window backend instead (needs a display, or
 // xvfb-run), presenting every frame, and saves the last one.
 #include <cstdio>
@@ -22,7 +25,7 @@ namespace {
 int Usage(const char* why) {
   std::fprintf(stderr,
                "render_example: %s\nusage: render_example TEMPLATE OUT.png [--seconds S] [--size WxH] "
-               "[--scale K] [--window]\n",
+               "[--scale K] [--window] [--msaa N] [--shadow-map N]\n",
                why);
   return 2;
 }
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
   float seconds = 0.3f, scale = 1.0f;
   int width = 540, height = 960;
   bool window = false;
+  zr::RenderQuality quality;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--window") {
@@ -57,6 +61,15 @@ int main(int argc, char** argv) {
       if (std::sscanf(v, "%dx%d", &width, &height) != 2 || width < 16 || height < 16 || width > 8192 ||
           height > 8192)
         return Usage("--size takes WxH, 16..8192 each");
+    } else if (a == "--msaa") {
+      if (std::sscanf(v, "%d", &quality.msaaSamples) != 1 || quality.msaaSamples < 0 ||
+          quality.msaaSamples > zr::RenderQuality::kMaxSamples)
+        return Usage("--msaa takes 0..16");
+    } else if (a == "--shadow-map") {
+      if (std::sscanf(v, "%d", &quality.shadowMapSize) != 1 ||
+          quality.shadowMapSize < zr::RenderQuality::kMinShadowMapSize ||
+          quality.shadowMapSize > zr::RenderQuality::kMaxShadowMapSize)
+        return Usage("--shadow-map takes 64..8192");
     } else {
       return Usage(("unknown flag " + a).c_str());
     }
@@ -73,6 +86,7 @@ int main(int argc, char** argv) {
   options.vsync = false;
   options.width = width;
   options.height = height;
+  options.quality = quality;
   std::string error;
   auto backend = zr::RenderBackend::Create(options, &error);
   if (!backend) return Usage(error.c_str());

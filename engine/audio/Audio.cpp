@@ -24,6 +24,7 @@ struct AudioState {
   AudioMixer mixer;
   AudioDeviceKind kind = AudioDeviceKind::Null;
   SDL_AudioDeviceID device = 0;
+  bool sdlAudioStarted = false;  // the SDL audio subsystem, kept until the device closes
   std::vector<AudioPlayRecord> plays;
   double pendingFrames = 0;  // fractions of a frame carried between steps
   const Engine* installedOn = nullptr;
@@ -59,6 +60,7 @@ bool Audio::OpenDevice(AudioDeviceKind kind) {
                 std::string("no sound: SDL audio can't start (") + SDL_GetError() + "); playing silently");
     return false;
   }
+  s.sdlAudioStarted = true;
   SDL_AudioSpec want{};
   want.freq = AudioClip::kFrequency;
   want.format = AUDIO_F32SYS;
@@ -72,7 +74,8 @@ bool Audio::OpenDevice(AudioDeviceKind kind) {
   if (s.device == 0) {
     Log::Always(LogLevel::Warning, std::string("no sound: can't open an audio device (") + SDL_GetError() +
                                        "); playing silently");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The subsystem stays up until CloseDevice: stopping it waits for SDL's
+    // device watcher, which looks every 100 ms, and start-up need not wait.
     return false;
   }
   s.kind = AudioDeviceKind::Sdl;
@@ -84,8 +87,11 @@ void Audio::CloseDevice() {
   AudioState& s = State();
   if (s.device != 0) {
     SDL_CloseAudioDevice(s.device);  // waits for the callback to return
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.device = 0;
+  }
+  if (s.sdlAudioStarted) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.sdlAudioStarted = false;
   }
   s.kind = AudioDeviceKind::Null;
   s.mixer.StopAll();

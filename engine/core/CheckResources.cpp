@@ -29,12 +29,12 @@ bool ParseText(std::string_view text, nlohmann::json& out, std::string& why) {
   }
 }
 
-std::vector<std::string> JsonFiles(const fs::path& root) {
+std::vector<std::string> FilesEndingIn(const fs::path& root, const std::string& extension) {
   std::vector<std::string> out;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
        !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    if (!it->is_regular_file(ec) || it->path().extension() != extension) continue;
     out.push_back(it->path().lexically_relative(root).generic_string());
   }
   std::sort(out.begin(), out.end());
@@ -61,7 +61,9 @@ ResourceFileKind ClassifyResourcePath(std::string_view relativePath,
 }
 
 const std::vector<std::string>& EngineDataPaths() {
-  static const std::vector<std::string> paths = {"Materials/", "Textures/", "Audio/"};
+  // Files of the render, audio and animation modules, read by their own loaders.
+  static const std::vector<std::string> paths = {"Materials/", "Textures/", "Audio/", "Animators/",
+                                                 "Animations/"};
   return paths;
 }
 
@@ -81,7 +83,7 @@ ResourceCheck CheckResources(const std::string& root, const std::vector<std::str
   engine.SetFixedFrameTime(1.f / 60.f);
   Scene& templates = engine.scenes().CreateScene("check_resources");
 
-  for (const std::string& rel : JsonFiles(root)) {
+  for (const std::string& rel : FilesEndingIn(root, ".json")) {
     ++out.files;
     const std::string path = rel.substr(0, rel.size() - 5);  // without ".json"
     const std::string display = Resources::DisplayName(rel, "");
@@ -119,6 +121,24 @@ ResourceCheck CheckResources(const std::string& root, const std::vector<std::str
       continue;
     }
     for (SceneObject* r : roots) engine.DestroyImmediate(r);
+  }
+
+  // Files other modules build templates from (models).
+  for (const std::string& extension : Resources::TemplateSourceExtensions()) {
+    for (const std::string& rel : FilesEndingIn(root, extension)) {
+      const std::string path = rel.substr(0, rel.size() - extension.size());
+      if (fs::exists(fs::path(root) / (path + ".json"), ec)) continue;  // the JSON template wins
+      ++out.files;
+      TemplateError error;
+      auto t = detail::LoadTemplateQuiet(path, error);
+      std::vector<SceneObject*> roots;
+      if (!t || !detail::BuildModel(t->model(), nullptr, &templates, roots, error)) {
+        if (error.file.empty()) error.file = Resources::DisplayName(rel, "");
+        out.failures.push_back(std::move(error));
+        continue;
+      }
+      for (SceneObject* r : roots) engine.DestroyImmediate(r);
+    }
   }
   return out;
 }

@@ -26,7 +26,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled) {
     detail::EngineInternals::QueueAwake(Engine::Current(), this);
   } else if (_enableDelivered) {
-    _enableDelivered = false;
+    detail::EngineInternals::SetEnableDelivered(Engine::Current(), this, false);
     OnDisable();
   }
 }

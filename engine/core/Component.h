@@ -1,19 +1,27 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/rx/CompositeDisposable.h"
 
-// Gives a component type its registered name. Put it first in the class body;
-// it leaves the access at public.
-#define ZR_COMPONENT(Type)                                   \
- public:                                                     \
-  static constexpr std::string_view kTypeName = #Type;       \
-  std::string_view TypeName() const override { return kTypeName; }
+// Gives a component type its registered name and tells the engine which
+// frame callbacks it defines (a type derived from it without its own
+// ZR_COMPONENT gets them all called). Put it first in the class body; it
+// leaves the access at public.
+#define ZR_COMPONENT(Type)                                                                \
+ public:                                                                                  \
+  static constexpr std::string_view kTypeName = #Type;                                    \
+  std::string_view TypeName() const override { return kTypeName; }                        \
+  std::uint8_t DefinedFrameCallbacks() const override {                                   \
+    return typeid(*this) == typeid(Type) ? FrameCallbacksOf<Type>() : kAllFrameCallbacks; \
+  }
 
 namespace zr {
 
@@ -74,6 +82,25 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+  // The frame callbacks (FixedUpdate, Update, LateUpdate) a type defines, as
+  // bits; the engine calls each only on the components whose type defines it.
+  static constexpr std::uint8_t kFixedUpdateCallback = 1, kUpdateCallback = 2, kLateUpdateCallback = 4,
+                                kAllFrameCallbacks = 7;
+  virtual std::uint8_t DefinedFrameCallbacks() const { return kAllFrameCallbacks; }
+  // A callback counts as defined unless T plainly inherits the empty one here
+  // (one T cannot name, say a private override further down, counts too).
+  template <class T>
+  static constexpr std::uint8_t FrameCallbacksOf() {
+    std::uint8_t bits = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+      bits |= kFixedUpdateCallback;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+      bits |= kUpdateCallback;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+      bits |= kLateUpdateCallback;
+    return bits;
+  }
+
  private:
   friend class SceneObject;
   friend class Engine;
@@ -85,6 +112,8 @@ class Component : public Object {
   bool _enableDelivered = false;  // OnEnable called without a matching OnDisable yet
   bool _beingDestroyed = false;   // inside the destroy steps: no new lifecycle calls
   int _registryIndex = -1;
+  std::uint64_t _registryOrder = 0;  // registration order, the order of the frame lists
+  std::uint8_t _frameCallbacks = 0;  // DefinedFrameCallbacks, read once at registration
   CompositeDisposable _disposables;
 };
 

@@ -44,6 +44,73 @@ struct Engine::RoutineEntry {
   }
 };
 
+// Per frame callback, the components whose type defines it and whose OnEnable
+// was delivered, in registration order. A pass walks its list by index: a
+// component that joins during the pass ahead of the one being called waits
+// for the next pass, one that joins behind it is called in this one, as a
+// walk over every component would have it.
+struct Engine::FrameLists {
+  struct List {
+    std::vector<Component*> components;  // null once one left, until the list is compacted
+    std::vector<uint64_t> orders;        // their registration orders, ascending
+    size_t cursor = kIdle;               // the entry being called while a pass runs
+    bool holes = false;
+  };
+  static constexpr size_t kIdle = static_cast<size_t>(-1);
+  static constexpr int kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kCount = 3;
+
+  List lists[kCount];
+
+  static size_t Find(const List& list, uint64_t order) {
+    return static_cast<size_t>(std::lower_bound(list.orders.begin(), list.orders.end(), order) -
+                               list.orders.begin());
+  }
+  void Join(Component* c) {
+    for (int i = 0; i < kCount; ++i) {
+      if (!(c->_frameCallbacks & (1u << i))) continue;
+      List& list = lists[i];
+      const size_t at = Find(list, c->_registryOrder);
+      if (at < list.orders.size() && list.orders[at] == c->_registryOrder) {
+        list.components[at] = c;
+        continue;
+      }
+      list.orders.insert(list.orders.begin() + static_cast<std::ptrdiff_t>(at), c->_registryOrder);
+      list.components.insert(list.components.begin() + static_cast<std::ptrdiff_t>(at), c);
+      if (list.cursor != kIdle && at <= list.cursor) ++list.cursor;
+    }
+  }
+  void Leave(Component* c) {
+    for (int i = 0; i < kCount; ++i) {
+      if (!(c->_frameCallbacks & (1u << i))) continue;
+      List& list = lists[i];
+      const size_t at = Find(list, c->_registryOrder);
+      if (at == list.orders.size() || list.components[at] != c) continue;
+      list.components[at] = nullptr;
+      list.holes = true;
+    }
+  }
+  void Compact() {
+    for (List& list : lists) {
+      if (!list.holes || list.cursor != kIdle) continue;
+      size_t kept = 0;
+      for (size_t i = 0; i < list.components.size(); ++i) {
+        if (!list.components[i]) continue;
+        list.components[kept] = list.components[i];
+        list.orders[kept] = list.orders[i];
+        ++kept;
+      }
+      list.components.resize(kept);
+      list.orders.resize(kept);
+      list.holes = false;
+    }
+  }
+};
+
+namespace {
+// Shared by every engine, so an entry never matches a component of another.
+uint64_t g_nextRegistryOrder = 1;
+}  // namespace
+
 struct Engine::DelayedDestroy {
   Ref<Object> target;
   double dueTime;
@@ -59,6 +126,7 @@ Engine::Engine(std::unique_ptr<StateContext> own, StateContext* shared)
       _state(&Entered(shared ? *shared : *_ownState)),
       _scenes(std::make_unique<SceneManager>()),
       _timerScheduler(std::make_unique<detail::GameTimeScheduler>(*this)),
+      _frameLists(std::make_unique<FrameLists>()),
       _startTicks(NowTicks()) {
   LiveEngines().push_back(this);
   g_current = this;
@@ -113,17 +181,17 @@ void Engine::Frame(float realDeltaSeconds) {
     _fixedAccumulator -= step;
     c.fixedTime += step;
     c.inFixedStep = true;
-    ForEachActiveComponent([](Component& comp) { comp.FixedUpdate(); });
+    ForEachActiveComponent(FrameLists::kFixedUpdate, [](Component& comp) { comp.FixedUpdate(); });
     RunHooks(FramePhase::FixedStep);
     c.inFixedStep = false;
   }
 
   StartPendingComponents();
-  ForEachActiveComponent([](Component& comp) { comp.Update(); });
+  ForEachActiveComponent(FrameLists::kUpdate, [](Component& comp) { comp.Update(); });
   ResumeRoutines(false);
   _timerScheduler->RunDue();
   RunHooks(FramePhase::Update);
-  ForEachActiveComponent([](Component& comp) { comp.LateUpdate(); });
+  ForEachActiveComponent(FrameLists::kLateUpdate, [](Component& comp) { comp.LateUpdate(); });
   RunHooks(FramePhase::LateUpdate);
   RunHooks(FramePhase::Render);
   ResumeRoutines(true);
@@ -173,7 +241,17 @@ void Engine::RunHooks(FramePhase phase) {
 
 void Engine::RegisterComponent(Component* c) {
   c->_registryIndex = static_cast<int>(_components.size());
+  c->_registryOrder = g_nextRegistryOrder++;
+  c->_frameCallbacks = c->DefinedFrameCallbacks();
   _components.push_back(c);
+}
+
+void Engine::SetEnableDelivered(Component* c, bool delivered) {
+  c->_enableDelivered = delivered;
+  if (delivered)
+    _frameLists->Join(c);
+  else
+    _frameLists->Leave(c);
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -183,10 +261,12 @@ void Engine::UnregisterComponent(Component* c) {
     _registryDirty = true;
   }
   c->_registryIndex = -1;
+  _frameLists->Leave(c);
   std::replace(_toAwake.begin(), _toAwake.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Engine::CompactRegistry() {
+  _frameLists->Compact();
   if (!_registryDirty) return;
   size_t w = 0;
   for (size_t r = 0; r < _components.size(); ++r) {
@@ -199,14 +279,17 @@ void Engine::CompactRegistry() {
   _registryDirty = false;
 }
 
-void Engine::ForEachActiveComponent(void (*call)(Component&)) {
-  // Components added during the pass wait for their Start next frame.
-  const size_t count = _components.size();
-  for (size_t i = 0; i < count && i < _components.size(); ++i) {
-    Component* c = _components[i];
+void Engine::ForEachActiveComponent(int callback, void (*call)(Component&)) {
+  // Components added during the pass have not started: they wait for their
+  // Start next frame.
+  FrameLists::List& list = _frameLists->lists[callback];
+  const size_t outer = list.cursor;
+  for (list.cursor = 0; list.cursor < list.components.size(); ++list.cursor) {
+    Component* c = list.components[list.cursor];
     if (!c || !c->_started || !c->isActiveAndEnabled() || !c->life()->alive) continue;
     call(*c);
   }
+  list.cursor = outer;
 }
 
 void Engine::StartPendingComponents() {
@@ -237,7 +320,7 @@ void Engine::QueueAwake(Component* c) {
     c->Awake();
   }
   if (!alive || c->_enableDelivered || !c->isActiveAndEnabled()) return;
-  c->_enableDelivered = true;
+  SetEnableDelivered(c, true);
   if (!c->_started) _toStart.emplace_back(c);
   c->OnEnable();
 }
@@ -370,7 +453,7 @@ void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
 void Engine::DisableForDestroy(Component& c) {
   StopRoutinesOf(&c);
   if (c._enableDelivered) {
-    c._enableDelivered = false;
+    SetEnableDelivered(&c, false);
     c.OnDisable();
   }
 }

@@ -116,10 +116,14 @@ class Engine {
   void StopRoutine(const RoutineHandle& handle);
   void StopRoutinesOf(Component* owner);
   void EndLifecycleBatch();
+  // Notes that c's OnEnable was delivered (or its OnDisable is): it joins (or
+  // leaves) the lists of the frame callbacks its type defines.
+  void SetEnableDelivered(Component* c, bool delivered);
 
   void RunHooks(FramePhase phase);
   void StartPendingComponents();
-  void ForEachActiveComponent(void (*call)(Component&));
+  struct FrameLists;
+  void ForEachActiveComponent(int callback, void (*call)(Component&));
   void ResumeRoutines(bool endOfFrame);
   void ProcessDestroys();
   void DisableForDestroy(Component& c);
@@ -134,6 +138,7 @@ class Engine {
   std::unique_ptr<detail::GameTimeScheduler> _timerScheduler;
   std::vector<Component*> _components;  // creation order; null slots compacted
   bool _registryDirty = false;
+  std::unique_ptr<FrameLists> _frameLists;
   std::vector<Component*> _toAwake;
   std::vector<Ref<Component>> _toStart;
   int _batchDepth = 0;

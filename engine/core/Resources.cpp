@@ -28,6 +28,7 @@ struct State {
   std::unordered_map<std::string, std::shared_ptr<const Template>> cache;
   std::vector<std::string> loading;  // templates being compiled, outermost first (cycle detection)
   std::set<std::string, std::less<>> builtins;
+  std::vector<std::pair<std::string, Resources::TemplateSource>> sources;  // extension, builder
 };
 
 State& S() {
@@ -163,7 +164,25 @@ bool IsSafePath(std::string_view path) {
 
 bool Exists(std::string_view path) {
   if (S().builtins.contains(path)) return true;
-  return Locate(path, {".json", ".txt"}).has_value();
+  if (Locate(path, {".json", ".txt"})) return true;
+  for (const auto& [extension, build] : S().sources)
+    if (Locate(path, {extension})) return true;
+  return false;
+}
+
+std::vector<std::string> TemplateSourceExtensions() {
+  std::vector<std::string> out;
+  for (const auto& [extension, build] : S().sources) out.push_back(extension);
+  return out;
+}
+
+void AddTemplateSource(std::string extension, TemplateSource build) {
+  for (auto& [ext, b] : S().sources)
+    if (ext == extension) {
+      b = std::move(build);
+      return;
+    }
+  S().sources.emplace_back(std::move(extension), std::move(build));
 }
 
 void RegisterBuiltin(std::string path) { S().builtins.insert(std::move(path)); }
@@ -255,6 +274,19 @@ std::shared_ptr<const Template> LoadTemplateQuiet(std::string_view path, Templat
     return nullptr;
   }
   auto file = Locate(key, {".json"});
+  const Resources::TemplateSource* source = nullptr;
+  std::string sourcePath;
+  if (!file) {
+    for (const auto& [extension, build] : s.sources) {
+      if (HasExtension(key)) break;
+      file = Locate(key, {extension});
+      if (file) {
+        source = &build;
+        sourcePath = key + extension;
+        break;
+      }
+    }
+  }
   if (!file) {
     error.message = "no template \"" + key + "\"";
     return nullptr;
@@ -266,6 +298,17 @@ std::shared_ptr<const Template> LoadTemplateQuiet(std::string_view path, Templat
   if (!text) {
     error = TemplateError{shown, "", "could not be read", ""};
     return nullptr;
+  }
+  if (source) {
+    // Copied: a builder may register sources or load templates itself.
+    const Resources::TemplateSource build = *source;
+    auto t = build(sourcePath, shown, *text, error);
+    if (t) {
+      s.cache.emplace(key, t);
+    } else if (error.file.empty()) {
+      error.file = shown;
+    }
+    return t;
   }
   s.loading.push_back(key);
   auto t = CompileTemplate(*text, shown, error);

@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Template.h"
@@ -84,6 +86,19 @@ bool LoadAsset(std::string_view path, T& out, TemplateError* error = nullptr) {
   out = std::move(copy);
   return true;
 }
+
+// Templates made from files of other kinds (models: "Models/Rider" is
+// resources/Models/Rider.glb). The module that reads such files registers a
+// builder for its extension, so the core knows no formats. A builder gets the
+// resource path with its extension (to read files beside it with LoadText),
+// the file's name for messages and its bytes, and returns the template or
+// null with `error` filled. A JSON template of the same path wins; the result
+// is cached like any template.
+using TemplateSource = std::function<std::shared_ptr<const Template>(
+    const std::string& path, const std::string& file, const std::string& bytes, TemplateError& error)>;
+void AddTemplateSource(std::string extension, TemplateSource build);
+// The extensions with a builder (".glb", ...), in the order they were added.
+std::vector<std::string> TemplateSourceExtensions();
 
 // Forgets every cached template (the next load reads the file again).
 void ClearCache();

@@ -92,7 +92,7 @@ void SceneObject::RefreshActiveInHierarchy() {
     detail::EngineInternals::StopRoutinesOf(engine, c);
     // An earlier OnDisable may have switched the object back on.
     if (c->_enableDelivered && !c->isActiveAndEnabled()) {
-      c->_enableDelivered = false;
+      detail::EngineInternals::SetEnableDelivered(engine, c, false);
       c->OnDisable();
     }
   }

@@ -36,7 +36,13 @@ class SceneObject : public Object {
   void SetTag(std::string tag) { _tag = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return _tag == tag; }
   int layer() const { return _layer; }
-  void SetLayer(int layer) { _layer = layer; }
+  // Observers of the transform hear of a new layer (the physics files
+  // colliders by layer).
+  void SetLayer(int layer) {
+    if (_layer == layer) return;
+    _layer = layer;
+    _transform.NotifyObservers();
+  }
 
   bool activeSelf() const { return _activeSelf; }
   bool activeInHierarchy() const { return _activeInHierarchy; }

@@ -443,7 +443,8 @@ class JsonFieldLoader final : public FieldVisitor {
 
 // ------------------------------------------------------------ compiler
 
-const char* const kNestedKeys = "name, tag, layer, active, position, rotation, scale and overrides";
+const char* const kNestedKeys =
+    "name, tag, layer, active, position, rotation, scale, components and overrides";
 
 class Compiler {
  public:
@@ -657,10 +658,15 @@ class Compiler {
     }
 
     const Json* overrides = nullptr;
+    const Json* components = nullptr;
     for (auto& [key, v] : j.items()) {
       if (key == "template") continue;
       if (key == "overrides") {
         overrides = &v;
+        continue;
+      }
+      if (key == "components") {
+        components = &v;
         continue;
       }
       int r = Property(key, v, Child(ptr, key), _m->objects[offset]);
@@ -669,8 +675,28 @@ class Compiler {
         return Fail(Child(ptr, key),
                     "unknown key " + Quote(key) + " (a nested template takes " + kNestedKeys + ")");
     }
+    if (components && !AddComponents(*components, Child(ptr, "components"), offset)) return false;
     if (overrides) return Overrides(*overrides, Child(ptr, "overrides"), offset, path);
     return true;
+  }
+
+  // Components added to a nested template's root (an animator on a model, say).
+  // They go right after the root's own, so components stay grouped by object.
+  bool AddComponents(const Json& j, const std::string& ptr, int root) {
+    if (!j.is_array()) return Fail(ptr, "expected an array of components, got " + Describe(j));
+    auto& comps = _m->components;
+    const auto insertAt =
+        static_cast<size_t>(_m->objects[root].firstComponent + _m->objects[root].componentCount);
+    std::vector<ComponentDef> below(
+        std::make_move_iterator(comps.begin() + static_cast<std::ptrdiff_t>(insertAt)),
+        std::make_move_iterator(comps.end()));
+    comps.resize(insertAt);
+    bool ok = true;
+    for (size_t i = 0; i < j.size() && ok; ++i) ok = CompileComponent(j[i], Child(ptr, i), root);
+    const int added = static_cast<int>(comps.size() - insertAt);
+    comps.insert(comps.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
+    for (int o = root + 1; o < _m->objects[root].end; ++o) _m->objects[o].firstComponent += added;
+    return ok;
   }
 
   bool Overrides(const Json& j, const std::string& ptr, int nestedRoot, const std::string& templatePath) {

@@ -16,7 +16,18 @@ void Transform::MarkWorldDirty() {
   hasChanged = true;
   if (_worldDirty) return;  // a dirty node's whole subtree is already dirty
   _worldDirty = true;
+  NotifyObservers();
   for (auto& c : _children) c->_transform.MarkWorldDirty();
+}
+
+void Transform::RemoveObserver(TransformObserver* observer) {
+  auto it = std::find(_observers.begin(), _observers.end(), observer);
+  if (it != _observers.end()) _observers.erase(it);
+}
+
+void Transform::NotifyObservers() {
+  // By index: an observer may add or remove observers while it is told.
+  for (size_t i = 0; i < _observers.size(); ++i) _observers[i]->TransformChanged(*this);
 }
 
 void Transform::UpdateWorld() const {

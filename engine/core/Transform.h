@@ -10,8 +10,23 @@
 namespace zr {
 
 class SceneObject;
+class Transform;
 
 enum class Space { World, Self };
+
+// Told when a watched transform's world pose may have changed: its own local
+// pose, an ancestor's, its parent, or (NotifyObservers) its object's layer.
+// World poses are worked out lazily, so a change further up reaches a
+// transform whose pose nobody read since the last change only once: an
+// observer that reads the pose after each word (localToWorldMatrix) hears of
+// every change.
+class TransformObserver {
+ public:
+  virtual void TransformChanged(Transform& transform) = 0;
+
+ protected:
+  ~TransformObserver() = default;
+};
 
 // Position, rotation and scale of a scene object, relative to its parent, plus
 // the ordered list of children. The transform owns its children's scene
@@ -90,6 +105,12 @@ class Transform {
   // Set on every change of the pose; cleared by whoever watches it.
   bool hasChanged = false;
 
+  // Observers are told in the order they were added; one added twice is
+  // told twice. Remove them before they go.
+  void AddObserver(TransformObserver* observer) { _observers.push_back(observer); }
+  void RemoveObserver(TransformObserver* observer);
+  void NotifyObservers();
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -109,6 +130,7 @@ class Transform {
   mutable bool _worldDirty = true;
   mutable Matrix4x4 _localToWorld;
   mutable Quaternion _worldRotation;
+  std::vector<TransformObserver*> _observers;
 };
 
 }  // namespace zr

@@ -24,6 +24,11 @@ void Collider::OnDisable() {
 
 void Collider::InvalidateShape() {
   if (_entry) _entry->key.kind = -1;
+  Changed();
+}
+
+void Collider::Changed() {
+  if (_entry) _entry->world->Queue(*_entry);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -25,7 +25,10 @@ class Collider : public Component {
   ~Collider() override;
 
   bool isTrigger() const { return _isTrigger; }
-  void SetIsTrigger(bool trigger) { _isTrigger = trigger; }
+  void SetIsTrigger(bool trigger) {
+    _isTrigger = trigger;
+    Changed();
+  }
 
   // The body this collider is part of (null for a static collider).
   Rigidbody* attachedRigidbody() const;
@@ -43,6 +46,9 @@ class Collider : public Component {
   void OnDisable() override;
   // Makes the world rebuild the shape before the next step or query.
   void InvalidateShape();
+  // A setting the shape is built from changed: the world looks at it again
+  // before the next step or query.
+  void Changed();
 
  private:
   friend class detail::PhysicsWorld;
@@ -53,9 +59,15 @@ class Collider : public Component {
 class BoxCollider final : public Collider {
   ZR_COMPONENT(BoxCollider)
   const Vector3& center() const { return _center; }
-  void SetCenter(const Vector3& c) { _center = c; }
+  void SetCenter(const Vector3& c) {
+    _center = c;
+    Changed();
+  }
   const Vector3& size() const { return _size; }
-  void SetSize(const Vector3& s) { _size = s; }
+  void SetSize(const Vector3& s) {
+    _size = s;
+    Changed();
+  }
   void Fields(FieldVisitor& f) override;
 
  private:
@@ -66,9 +78,15 @@ class BoxCollider final : public Collider {
 class SphereCollider final : public Collider {
   ZR_COMPONENT(SphereCollider)
   const Vector3& center() const { return _center; }
-  void SetCenter(const Vector3& c) { _center = c; }
+  void SetCenter(const Vector3& c) {
+    _center = c;
+    Changed();
+  }
   float radius() const { return _radius; }
-  void SetRadius(float r) { _radius = r; }
+  void SetRadius(float r) {
+    _radius = r;
+    Changed();
+  }
   void Fields(FieldVisitor& f) override;
 
  private:
@@ -79,15 +97,27 @@ class SphereCollider final : public Collider {
 class CapsuleCollider final : public Collider {
   ZR_COMPONENT(CapsuleCollider)
   const Vector3& center() const { return _center; }
-  void SetCenter(const Vector3& c) { _center = c; }
+  void SetCenter(const Vector3& c) {
+    _center = c;
+    Changed();
+  }
   float radius() const { return _radius; }
-  void SetRadius(float r) { _radius = r; }
+  void SetRadius(float r) {
+    _radius = r;
+    Changed();
+  }
   // Full length including both caps.
   float height() const { return _height; }
-  void SetHeight(float h) { _height = h; }
+  void SetHeight(float h) {
+    _height = h;
+    Changed();
+  }
   // Axis of the length: 0 = x, 1 = y, 2 = z (other values read as y).
   int direction() const { return _direction; }
-  void SetDirection(int d) { _direction = d; }
+  void SetDirection(int d) {
+    _direction = d;
+    Changed();
+  }
   void Fields(FieldVisitor& f) override;
 
  private:
@@ -104,12 +134,18 @@ class CapsuleCollider final : public Collider {
 class MeshCollider final : public Collider {
   ZR_COMPONENT(MeshCollider)
   bool convex() const { return _convex; }
-  void SetConvex(bool convex) { _convex = convex; }
+  void SetConvex(bool convex) {
+    _convex = convex;
+    Changed();
+  }
   const std::vector<Vector3>& vertices() const { return _vertices; }
   const std::vector<int>& triangles() const { return _triangles; }
   void SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles);
   const std::string& primitive() const { return _primitive; }
-  void SetPrimitive(std::string name) { _primitive = std::move(name); }
+  void SetPrimitive(std::string name) {
+    _primitive = std::move(name);
+    Changed();
+  }
   void Fields(FieldVisitor& f) override;
 
   // The triangles in use: the lists, or the named primitive's.

@@ -10,7 +10,10 @@ namespace zr {
 
 struct HttpRequest::Impl {
   CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string postBody;  // curl reads it in place while the transfer runs
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  ~Impl() { curl_slist_free_all(headers); }
 };
 
 namespace {
@@ -120,6 +123,16 @@ void HttpRequest::Finish(std::string error) {
 }
 
 std::shared_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions& options) {
+  return Start(url, options, nullptr, {});
+}
+
+std::shared_ptr<HttpRequest> Http::Post(const std::string& url, std::string body,
+                                        std::string_view contentType, const HttpOptions& options) {
+  return Start(url, options, &body, contentType);
+}
+
+std::shared_ptr<HttpRequest> Http::Start(const std::string& url, const HttpOptions& options,
+                                         std::string* postBody, std::string_view contentType) {
   std::shared_ptr<HttpRequest> request(new HttpRequest(url));
   request->_maxBodyBytes = options.maxBodyBytes;
   if (!StartsWithIgnoreCase(url, "http://") && !StartsWithIgnoreCase(url, "https://")) {
@@ -137,7 +150,19 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions
   }
   impl->easy = easy;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  if (postBody) {
+    impl->postBody = std::move(*postBody);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, impl->postBody.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(impl->postBody.size()));
+    const std::string header = "Content-Type: " + std::string(contentType);
+    impl->headers = curl_slist_append(impl->headers, header.c_str());
+    // No "Expect: 100-continue" round trip before a body.
+    impl->headers = curl_slist_append(impl->headers, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, impl->headers);
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, impl->errorBuffer);
@@ -147,7 +172,9 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
   // Refuse early when the server announces a body above the cap.
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  // A redirected POST would be sent on as a GET without its body; its 3xx
+  // answer is the result instead.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, postBody ? 0L : 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
   // Once on https, a redirect must not hand the request over to plain http,
   // where anyone on the way could answer in the server's name.

@@ -30,7 +30,7 @@ struct HttpOptions {
   std::string caFile;
 };
 
-// One GET, made by Http::Get and advanced by Http::Poll. Main thread only.
+// One GET or POST, made by Http::Get or Http::Post and advanced by Http::Poll. Main thread only.
 // Dropping the last reference to a request still in flight aborts it.
 class HttpRequest {
  public:
@@ -79,7 +79,7 @@ class HttpRequest {
   std::unique_ptr<Impl> _impl;  // the curl transfer while in flight
 };
 
-// Non-blocking HTTP GET on libcurl's multi interface. Nothing happens between
+// Non-blocking HTTP GET and POST on libcurl's multi interface. Nothing happens between
 // calls: the owner of a request calls Poll() once per frame (the data
 // requests do so from their routine; calling it more than once a frame is
 // harmless). Main thread only.
@@ -88,6 +88,11 @@ class Http {
   // Starts a GET. A URL that is not http:// or https:// gives a request that
   // is already done with an error; no operation throws.
   static std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
+  // Starts a POST of `body` with the given Content-Type; the answer is read
+  // like a GET's (status, body, headers, the same caps and checks), except
+  // that redirects are not followed: a 3xx answer is the result.
+  static std::shared_ptr<HttpRequest> Post(const std::string& url, std::string body,
+                                           std::string_view contentType, const HttpOptions& options = {});
 
   // Advances every request in flight and completes those that ended.
   static void Poll();
@@ -99,6 +104,10 @@ class Http {
 
   // Requests started and not yet done.
   static int activeCount();
+
+ private:
+  static std::shared_ptr<HttpRequest> Start(const std::string& url, const HttpOptions& options,
+                                            std::string* postBody, std::string_view contentType);
 };
 
 }  // namespace zr

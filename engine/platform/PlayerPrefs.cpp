@@ -30,6 +30,13 @@ constexpr const char* kCreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
     " ival INTEGER, fval REAL, sval TEXT) WITHOUT ROWID";
 
+// The queues live beside the values in the same file and the same
+// transactions. AUTOINCREMENT keeps an id from coming back after the newest
+// item was removed, so an id names one item for good.
+constexpr const char* kCreateQueueTable =
+    "CREATE TABLE IF NOT EXISTS queue (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
+    " payload TEXT NOT NULL)";
+
 enum ValueType : int { kInt = 1, kFloat = 2, kString = 3 };
 
 // What went wrong while opening: a damaged or foreign file is moved aside and
@@ -137,10 +144,12 @@ struct PrefsStore::Impl {
   // A write or save has failed and been reported; quiet until one succeeds.
   bool failing = false;
   Statement get, has, put, remove, removeAll, begin, commit;
+  Statement qPush, qPeek, qRemove, qSize, qDrop;
 
   ~Impl() { Close(true); }
 
   void Close(bool commitPending) {
+    queueFailed = false;
     if (db) {
       if (commitPending) Save();
       FinalizeStatements();
@@ -182,7 +191,9 @@ struct PrefsStore::Impl {
   }
 
   void FinalizeStatements() {
-    for (Statement* s : {&get, &has, &put, &remove, &removeAll, &begin, &commit}) s->Finalize();
+    for (Statement* s :
+         {&get, &has, &put, &remove, &removeAll, &begin, &commit, &qPush, &qPeek, &qRemove, &qSize, &qDrop})
+      s->Finalize();
   }
 
   OpenResult Fail(int rc, std::string* reason) {
@@ -265,7 +276,49 @@ struct PrefsStore::Impl {
       }
       if (!PrepareStatements()) return Fail(sqlite3_errcode(db), reason);
     }
+    PrepareQueue();
     return OpenResult::Ok;
+  }
+
+  // The queue table is made by the first push, so a store that never queues
+  // keeps the layout it always had. The values work without the queues: a
+  // store where the table cannot be made keeps its values and logs that
+  // queued items will not be kept.
+  bool queueFailed = false;
+
+  bool HasQueueTable() {
+    Statement query;
+    if (!query.Prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'queue'"))
+      return false;
+    return sqlite3_step(query.get()) == SQLITE_ROW;
+  }
+
+  void PrepareQueue() {
+    if (HasQueueTable()) PrepareQueueStatements(SQLITE_OK);
+  }
+
+  // True when the queue statements are ready, making the table when `create`.
+  bool EnsureQueue(bool create) {
+    if (qPush.get()) return true;
+    if (!db || queueFailed || !create) return false;
+    return PrepareQueueStatements(Exec(db, kCreateQueueTable));
+  }
+
+  bool PrepareQueueStatements(int createResult) {
+    if (createResult == SQLITE_OK && qPush.Prepare(db, "INSERT INTO queue (name, payload) VALUES (?1, ?2)") &&
+        qPeek.Prepare(db, "SELECT id, payload FROM queue WHERE name = ?1 ORDER BY id LIMIT ?2") &&
+        qRemove.Prepare(db, "DELETE FROM queue WHERE name = ?1 AND id <= ?2") &&
+        qSize.Prepare(db, "SELECT count(*) FROM queue WHERE name = ?1") &&
+        qDrop.Prepare(
+            db, "DELETE FROM queue WHERE id IN (SELECT id FROM queue WHERE name = ?1 ORDER BY id LIMIT ?2)"))
+      return true;
+    Log::Always(LogLevel::Warning,
+                "PlayerPrefs: the store has no usable queue table (" +
+                    ErrorText(db, createResult != SQLITE_OK ? createResult : sqlite3_errcode(db)) +
+                    "); queued items will not be kept");
+    for (Statement* st : {&qPush, &qPeek, &qRemove, &qSize, &qDrop}) st->Finalize();
+    queueFailed = true;
+    return false;
   }
 
   bool PrepareStatements() {
@@ -308,6 +361,7 @@ struct PrefsStore::Impl {
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
         Exec(db, kCreateTable) == SQLITE_OK &&
         PrepareStatements()) {
+      PrepareQueue();
       return true;
     }
     Log::Always(LogLevel::Error, "PlayerPrefs: cannot create even an in-memory store; values will not be kept");
@@ -541,6 +595,63 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Save() { return _impl->Save(); }
 
+int64_t PrefsStore::QueuePush(std::string_view queue, std::string_view payload) {
+  Impl& impl = *_impl;
+  if (!impl.EnsureQueue(true)) return 0;
+  Use use(impl.qPush);
+  sqlite3_bind_text(*use, 1, TextOf(queue), static_cast<int>(queue.size()), SQLITE_STATIC);
+  sqlite3_bind_text(*use, 2, TextOf(payload), static_cast<int>(payload.size()), SQLITE_STATIC);
+  if (!impl.Write(*use, queue, "queueing into")) return 0;
+  return sqlite3_last_insert_rowid(impl.db);
+}
+
+std::vector<PrefsStore::QueuedItem> PrefsStore::QueuePeek(std::string_view queue, int limit) const {
+  std::vector<QueuedItem> items;
+  Impl& impl = *_impl;
+  if (!impl.EnsureQueue(false) || limit <= 0) return items;
+  Use use(impl.qPeek);
+  sqlite3_bind_text(*use, 1, TextOf(queue), static_cast<int>(queue.size()), SQLITE_STATIC);
+  sqlite3_bind_int(*use, 2, limit);
+  int rc;
+  while ((rc = sqlite3_step(*use)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(*use, 1));
+    items.push_back(
+        {sqlite3_column_int64(*use, 0),
+         text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(*use, 1))) : std::string()});
+  }
+  if (rc != SQLITE_DONE)
+    Log::Error("PlayerPrefs: reading the queue '" + std::string(queue) +
+               "' failed: " + ErrorText(impl.db, rc));
+  return items;
+}
+
+void PrefsStore::QueueRemoveThrough(std::string_view queue, int64_t lastId) {
+  Impl& impl = *_impl;
+  if (!impl.EnsureQueue(false)) return;
+  Use use(impl.qRemove);
+  sqlite3_bind_text(*use, 1, TextOf(queue), static_cast<int>(queue.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(*use, 2, lastId);
+  impl.Write(*use, queue, "removing from");
+}
+
+int PrefsStore::QueueSize(std::string_view queue) const {
+  Impl& impl = *_impl;
+  if (!impl.EnsureQueue(false)) return 0;
+  Use use(impl.qSize);
+  sqlite3_bind_text(*use, 1, TextOf(queue), static_cast<int>(queue.size()), SQLITE_STATIC);
+  return sqlite3_step(*use) == SQLITE_ROW ? sqlite3_column_int(*use, 0) : 0;
+}
+
+int PrefsStore::QueueDropOldest(std::string_view queue, int count) {
+  Impl& impl = *_impl;
+  if (!impl.EnsureQueue(false) || count <= 0) return 0;
+  Use use(impl.qDrop);
+  sqlite3_bind_text(*use, 1, TextOf(queue), static_cast<int>(queue.size()), SQLITE_STATIC);
+  sqlite3_bind_int(*use, 2, count);
+  if (!impl.Write(*use, queue, "dropping from")) return 0;
+  return sqlite3_changes(impl.db);
+}
+
 bool PrefsStore::hasUnsavedChanges() const { return _impl->db && !sqlite3_get_autocommit(_impl->db); }
 
 // ---- the run's store ----
@@ -601,6 +712,22 @@ void PlayerPrefs::DeleteAll() {
 }
 bool PlayerPrefs::Save() {
   return WithStore([](PrefsStore& s) { return s.Save(); });
+}
+
+int64_t PlayerPrefs::QueuePush(std::string_view queue, std::string_view payload) {
+  return WithStore([&](PrefsStore& s) { return s.QueuePush(queue, payload); });
+}
+std::vector<PrefsStore::QueuedItem> PlayerPrefs::QueuePeek(std::string_view queue, int limit) {
+  return WithStore([&](PrefsStore& s) { return s.QueuePeek(queue, limit); });
+}
+void PlayerPrefs::QueueRemoveThrough(std::string_view queue, int64_t lastId) {
+  WithStore([&](PrefsStore& s) { s.QueueRemoveThrough(queue, lastId); });
+}
+int PlayerPrefs::QueueSize(std::string_view queue) {
+  return WithStore([&](PrefsStore& s) { return s.QueueSize(queue); });
+}
+int PlayerPrefs::QueueDropOldest(std::string_view queue, int count) {
+  return WithStore([&](PrefsStore& s) { return s.QueueDropOldest(queue, count); });
 }
 
 bool PlayerPrefs::Open() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zr {
 
@@ -71,6 +72,24 @@ class PrefsStore {
   // Drops the connection without committing, as a crash would.
   void CloseWithoutSaveForTests();
 
+  // Durable queues of texts beside the values, each named (the analytics
+  // events wait in one until delivered). Pushes and removals join the pending
+  // transaction like any write; Save() makes them durable. Items keep their
+  // order and their id is never reused, not even after a removal.
+  struct QueuedItem {
+    int64_t id = 0;
+    std::string payload;
+  };
+  // The new item's id; 0 when it could not be written (logged).
+  int64_t QueuePush(std::string_view queue, std::string_view payload);
+  // Up to `limit` items, oldest first.
+  std::vector<QueuedItem> QueuePeek(std::string_view queue, int limit) const;
+  // Removes every item of `queue` whose id is at most `lastId`.
+  void QueueRemoveThrough(std::string_view queue, int64_t lastId);
+  int QueueSize(std::string_view queue) const;
+  // Removes the `count` oldest items; the number removed.
+  int QueueDropOldest(std::string_view queue, int count);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> _impl;
@@ -92,6 +111,13 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static bool Save();
+
+  // The queues of PrefsStore, on the game's store.
+  static int64_t QueuePush(std::string_view queue, std::string_view payload);
+  static std::vector<PrefsStore::QueuedItem> QueuePeek(std::string_view queue, int limit);
+  static void QueueRemoveThrough(std::string_view queue, int64_t lastId);
+  static int QueueSize(std::string_view queue);
+  static int QueueDropOldest(std::string_view queue, int count);
 
   // Opens the default store now instead of on first use, so that a problem
   // with it (another instance on the same folder, a damaged file) is said at

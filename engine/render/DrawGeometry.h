@@ -1,6 +1,7 @@
 #pragma once
-// Vertex data built on the CPU each frame (line ribbons, particle billboards)
-// and the interleaved layout the GL backend uploads meshes in.
+// Vertex data built on the CPU (particle billboards each frame, line ribbons
+// through LineRenderer::BuildRibbon) and the interleaved layout the GL
+// backend uploads meshes in.
 #include <cstdint>
 #include <vector>
 

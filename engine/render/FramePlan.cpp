@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace zr {
@@ -27,6 +28,7 @@ void FramePlan::Clear() {
   }
   lighting.shadowCasters.clear();
   ui.Clear();
+  skinCount = 0;
 }
 
 namespace {
@@ -54,9 +56,36 @@ const Material* OrDefault(const std::shared_ptr<Material>& m, std::string_view s
   return m ? m.get() : Material::Default(shader).get();
 }
 
-void AddMeshItems(CameraPass& pass, MeshRenderer& r, Mesh& mesh, float depth) {
+// The skin matrices worked out for a skinned renderer this frame (null for none).
+struct SkinTable {
+  std::vector<std::pair<const Renderer*, const std::vector<Matrix4x4>*>> entries;
+  const std::vector<Matrix4x4>* Find(const Renderer* r) const {
+    for (const auto& [who, skin] : entries)
+      if (who == r) return skin;
+    return nullptr;
+  }
+};
+
+void FillItemGeometry(DrawItem& item, Renderer& r, const std::vector<Matrix4x4>* skin) {
+  if (skin) {
+    item.model = Matrix4x4::identity;
+    item.skin = skin->data();
+    item.skinCount = static_cast<int>(skin->size());
+  } else {
+    item.model = r.transform().localToWorldMatrix();
+  }
+}
+
+// The mesh a mesh or skinned renderer draws (null for other renderers).
+Mesh* RendererMesh(Renderer* r) {
+  if (auto* mr = dynamic_cast<MeshRenderer*>(r)) return mr->mesh();
+  if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) return sr->mesh();
+  return nullptr;
+}
+
+void AddMeshItems(CameraPass& pass, Renderer& r, Mesh& mesh, float depth,
+                  const std::vector<Matrix4x4>* skin) {
   const auto& mats = r.sharedMaterials();
-  const Matrix4x4& model = r.transform().localToWorldMatrix();
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     if (!mesh.IsSubMeshDrawable(s)) continue;
     // More submeshes than slots: the last material draws the rest.
@@ -69,7 +98,7 @@ void AddMeshItems(CameraPass& pass, MeshRenderer& r, Mesh& mesh, float depth) {
     item.shader = &m->shader();
     item.mesh = &mesh;
     item.submesh = s;
-    item.model = model;
+    FillItemGeometry(item, r, skin);
     item.viewDepth = depth;
     item.queue = m->renderQueue();
     item.sortingOrder = r.sortingOrder();
@@ -96,6 +125,25 @@ void AddDynamicItem(CameraPass& pass, Renderer& r, uint32_t firstIndex, float de
   pass.effects.push_back(item);
 }
 
+// A line's ribbon is a world-space mesh kept by the line itself: drawn with
+// the particles and lines, back to front, never shadowed.
+void AddLineItem(CameraPass& pass, LineRenderer& r, Mesh& ribbon, float depth) {
+  const uint32_t count = static_cast<uint32_t>(ribbon.indexCount());
+  if (count == 0) return;
+  const Material* m = OrDefault(r.sharedMaterial(), "Unlit");
+  DrawItem item;
+  item.renderer = &r;
+  item.material = m;
+  item.shader = &m->shader();
+  item.mesh = &ribbon;
+  item.indexCount = count;
+  item.viewDepth = depth;
+  item.queue = m->renderQueue();
+  item.sortingOrder = r.sortingOrder();
+  item.receiveShadows = false;
+  pass.effects.push_back(item);
+}
+
 bool FrontToBack(const DrawItem& a, const DrawItem& b) {
   if (a.queue != b.queue) return a.queue < b.queue;
   if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;
@@ -108,8 +156,8 @@ bool BackToFront(const DrawItem& a, const DrawItem& b) {
   return a.viewDepth > b.viewDepth;
 }
 
-void BuildPass(CameraPass& pass, Camera& cam, const std::vector<Renderer*>& renderers, Bounds& shadowArea,
-               bool& anyReceiver) {
+void BuildPass(CameraPass& pass, Camera& cam, const std::vector<Renderer*>& renderers, const SkinTable& skins,
+               Bounds& shadowArea, bool& anyReceiver) {
   pass.camera = &cam;
   pass.target = cam.targetTexture();
   if (pass.target) {
@@ -139,11 +187,10 @@ void BuildPass(CameraPass& pass, Camera& cam, const std::vector<Renderer*>& rend
     Bounds b = r->bounds();
     if (OutsideFrustum(b, viewProj)) continue;
     float depth = -pass.view.MultiplyPoint3x4(b.center).z;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      Mesh* mesh = mr->mesh();
-      if (!mesh || mesh->vertexCount() == 0) continue;
-      AddMeshItems(pass, *mr, *mesh, depth);
-      if (mr->receiveShadows() || mr->castShadows()) {
+    if (Mesh* mesh = RendererMesh(r)) {
+      if (mesh->vertexCount() == 0) continue;
+      AddMeshItems(pass, *r, *mesh, depth, skins.Find(r));
+      if (r->receiveShadows() || r->castShadows()) {
         if (!anyReceiver)
           shadowArea = b;
         else
@@ -151,9 +198,7 @@ void BuildPass(CameraPass& pass, Camera& cam, const std::vector<Renderer*>& rend
         anyReceiver = true;
       }
     } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
-      uint32_t first = static_cast<uint32_t>(pass.dynamic.indices.size());
-      lr->BuildRibbon(pass.viewPoint, pass.dynamic);
-      AddDynamicItem(pass, *lr, first, depth, "Unlit");
+      if (Mesh* ribbon = lr->RibbonMesh(pass.viewPoint)) AddLineItem(pass, *lr, *ribbon, depth);
     } else if (auto* pr = dynamic_cast<ParticleSystemRenderer*>(r)) {
       uint32_t first = static_cast<uint32_t>(pass.dynamic.indices.size());
       pr->BuildBillboards(pass.viewPoint, pass.dynamic);
@@ -166,7 +211,7 @@ void BuildPass(CameraPass& pass, Camera& cam, const std::vector<Renderer*>& rend
 }
 
 void BuildShadows(FrameLighting& lighting, const Light& light, const std::vector<Renderer*>& renderers,
-                  const Bounds& area) {
+                  const SkinTable& skins, const Bounds& area) {
   lighting.shadows = true;
   lighting.softShadows = light.shadows() == LightShadows::Soft;
   lighting.shadowStrength = std::clamp(light.shadowStrength(), 0.0f, 1.0f);
@@ -179,11 +224,10 @@ void BuildShadows(FrameLighting& lighting, const Light& light, const std::vector
   lighting.shadowViewProjection = proj * view;
   for (Renderer* r : renderers) {
     if (!r->castShadows()) continue;
-    auto* mr = dynamic_cast<MeshRenderer*>(r);
-    if (!mr) continue;
-    Mesh* mesh = mr->mesh();
+    Mesh* mesh = RendererMesh(r);
     if (!mesh || mesh->vertexCount() == 0) continue;
-    const auto& mats = mr->sharedMaterials();
+    const std::vector<Matrix4x4>* skin = skins.Find(r);
+    const auto& mats = r->sharedMaterials();
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       if (!mesh->IsSubMeshDrawable(s)) continue;
       std::shared_ptr<Material> none;
@@ -193,12 +237,12 @@ void BuildShadows(FrameLighting& lighting, const Light& light, const std::vector
       // Only solid surfaces block light.
       if (m->transparent()) continue;
       DrawItem item;
-      item.renderer = mr;
+      item.renderer = r;
       item.material = m;
       item.shader = &m->shader();
       item.mesh = mesh;
       item.submesh = s;
-      item.model = mr->transform().localToWorldMatrix();
+      FillItemGeometry(item, *r, skin);
       lighting.shadowCasters.push_back(item);
     }
   }
@@ -217,11 +261,28 @@ void BuildFramePlan(FramePlan& plan, bool withUi) {
                    [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
   const auto& renderers = Renderer::All();
 
+  // Skin matrices once a frame, before any item points at them.
+  SkinTable skins;
+  for (Renderer* r : renderers) {
+    auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r);
+    if (!sr || !sr->CanSkin()) continue;
+    if (plan.skinCount == plan.skins.size()) plan.skins.emplace_back();
+    sr->ComputeSkinMatrices(plan.skins[plan.skinCount++]);
+  }
+  {
+    size_t next = 0;
+    for (Renderer* r : renderers) {
+      auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r);
+      if (!sr || !sr->CanSkin()) continue;
+      skins.entries.emplace_back(r, &plan.skins[next++]);
+    }
+  }
+
   plan.passes.resize(cameras.size());
   Bounds shadowArea;
   bool anyReceiver = false;
   for (size_t i = 0; i < cameras.size(); ++i)
-    BuildPass(plan.passes[i], *cameras[i], renderers, shadowArea, anyReceiver);
+    BuildPass(plan.passes[i], *cameras[i], renderers, skins, shadowArea, anyReceiver);
 
   FrameLighting& lighting = plan.lighting;
   lighting.ambient = RenderSettings::ambientLight();
@@ -232,7 +293,7 @@ void BuildFramePlan(FramePlan& plan, bool withUi) {
     lighting.direction = light->transform().forward();
     lighting.color = light->color() * light->intensity();
     if (light->shadows() != LightShadows::None && light->shadowStrength() > 0.0f && anyReceiver)
-      BuildShadows(lighting, *light, renderers, shadowArea);
+      BuildShadows(lighting, *light, renderers, skins, shadowArea);
   } else {
     lighting.color = Color::black;
   }

@@ -2,7 +2,7 @@
 // The CPU half of drawing a frame: which renderers each camera draws, in what
 // order, with what matrices, plus the light, the shadow setup and the
 // interface batches. Building it needs no GL, so it is tested and measured on
-// its own; the GL backend only walks it.
+// its own; the GL backend only walks it (and uploads what changed).
 #include <memory>
 #include <vector>
 
@@ -25,13 +25,18 @@ struct DrawItem {
   const Renderer* renderer = nullptr;
   const Material* material = nullptr;
   const ShaderInfo* shader = nullptr;
-  // Either a mesh submesh ...
+  // Either a mesh submesh (line ribbons are meshes kept by their line; their
+  // indexCount is the ribbon's) ...
   Mesh* mesh = nullptr;
   int submesh = 0;
-  // ... or a range of the pass's per-frame geometry (lines, particles).
+  // ... or a range of the pass's per-frame geometry (particles).
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
   Matrix4x4 model = Matrix4x4::identity;
+  // A skinned mesh: its skin matrices (FramePlan::skins; vertices come out in
+  // world space and `model` is the identity).
+  const Matrix4x4* skin = nullptr;
+  int skinCount = 0;
   float viewDepth = 0.0f;  // distance in front of the camera, for sorting
   int queue = 0;
   int sortingOrder = 0;
@@ -76,6 +81,10 @@ struct FramePlan {
   std::vector<CameraPass> passes;  // by camera depth
   FrameLighting lighting;
   UiDrawList ui;
+  // Skin matrices of each skinned renderer drawn this frame (the first
+  // `skinCount` entries are this frame's), worked out once for every pass.
+  std::vector<std::vector<Matrix4x4>> skins;
+  size_t skinCount = 0;
   // Drops the contents but keeps the memory (plans are reused frame to frame).
   void Clear();
 };

@@ -31,6 +31,9 @@ struct Mesh::GpuState {
   // them, so a mesh grown at the tail uploads O(1) per added element.
   size_t vertexCapacity = 0, indexCapacity = 0;
   std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first index, count per submesh
+  // Skinned meshes: bone indices and weights, four floats each per vertex.
+  GLuint skinVbo = 0;
+  uint64_t skinVersion = 0;
 };
 
 struct Texture2D::GpuState {
@@ -49,6 +52,7 @@ void DeleteMeshState(Mesh::GpuState* s) {
   if (!s->owner.expired()) {
     glDeleteBuffers(1, &s->vbo);
     glDeleteBuffers(1, &s->ibo);
+    if (s->skinVbo) glDeleteBuffers(1, &s->skinVbo);
   }
   delete s;
 }
@@ -84,21 +88,22 @@ enum Uniform {
   uSoftness,
   uSoft,
   uUvTransform,
+  uBones,
+  uSkinned,
   kUniformCount
 };
 constexpr std::array<const char*, kUniformCount> kUniformNames = {
-    "u_model",     "u_viewProj",  "u_lightVP",    "u_normalMat",      "u_mainTex",
-    "u_shadowMap", "u_color",     "u_alphaOnly",  "u_lightDir",       "u_lightColor",
-    "u_ambient",   "u_useShadow", "u_softShadow", "u_shadowStrength", "u_shadowTexel",
-    "u_arc",       "u_inner",     "u_threshold",  "u_softness",       "u_soft",
-    "u_uvTransform"};
+    "u_model",      "u_viewProj",       "u_lightVP",     "u_normalMat",  "u_mainTex", "u_shadowMap",
+    "u_color",      "u_alphaOnly",      "u_lightDir",    "u_lightColor", "u_ambient", "u_useShadow",
+    "u_softShadow", "u_shadowStrength", "u_shadowTexel", "u_arc",        "u_inner",   "u_threshold",
+    "u_softness",   "u_soft",           "u_uvTransform", "u_bones",      "u_skinned"};
 
 struct Program {
   GLuint id = 0;
+  bool tried = false;  // built (or failed to) already
   std::array<GLint, kUniformCount> loc{};
 };
 
-constexpr int kShadowSize = 2048;
 constexpr int kKindCount = 8;  // every ShaderKind plus the depth-only program
 constexpr int kDepthProgram = 7;
 
@@ -159,6 +164,7 @@ struct GlRenderer::Impl {
   GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
   GLuint resolveFbo = 0, resolveColor = 0;
   int frameW = 0, frameH = 0;
+  RenderQuality quality;  // as asked; samples are capped by the GL when the frame is made
   int samples = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   GLuint whiteTex = 0;
@@ -186,38 +192,51 @@ struct GlRenderer::Impl {
     if (whiteTex) glDeleteTextures(1, &whiteTex);
   }
 
-  bool Build(std::string* error) {
-    for (int k = 0; k < kKindCount; ++k) {
-      std::string header = std::string("#version 300 es\n#define ") + KindDefine(k) + "\n";
-      GLuint vs = Compile(GL_VERTEX_SHADER, header + gl::kVertexShader, error);
-      if (!vs) return false;
-      GLuint fs = Compile(GL_FRAGMENT_SHADER, header + gl::kFragmentShader, error);
-      if (!fs) {
-        glDeleteShader(vs);
-        return false;
-      }
-      GLuint p = glCreateProgram();
-      glAttachShader(p, vs);
-      glAttachShader(p, fs);
-      glLinkProgram(p);
-      glDeleteShader(vs);
-      glDeleteShader(fs);
-      GLint ok = 0;
-      glGetProgramiv(p, GL_LINK_STATUS, &ok);
-      if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        if (error) *error = std::string("program link failed (") + KindDefine(k) + "): " + log;
-        glDeleteProgram(p);
-        return false;
-      }
-      programs[k].id = p;
-      for (int u = 0; u < kUniformCount; ++u) programs[k].loc[u] = glGetUniformLocation(p, kUniformNames[u]);
-      glUseProgram(p);
-      glUniform1i(programs[k].loc[uMainTex], 0);
-      glUniform1i(programs[k].loc[uShadowMap], 1);
-    }
+  // Compiles and links one program on first use; a failure is said once and
+  // leaves the program empty (its draws show nothing).
+  const Program& ProgramFor(int k) {
+    Program& program = programs[static_cast<size_t>(k)];
+    if (program.tried) return program;
+    program.tried = true;
+    std::string error;
+    // In any build: what it stops drawing is plain to see, the reason is not.
+    if (!BuildProgram(k, program, &error)) Log::Always(LogLevel::Error, "Rendering: " + error);
+    return program;
+  }
 
+  static bool BuildProgram(int k, Program& program, std::string* error) {
+    std::string header = std::string("#version 300 es\n#define ") + KindDefine(k) + "\n";
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + gl::kVertexShader, error);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + gl::kFragmentShader, error);
+    if (!fs) {
+      glDeleteShader(vs);
+      return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      glGetProgramInfoLog(p, sizeof log, nullptr, log);
+      if (error) *error = std::string("program link failed (") + KindDefine(k) + "): " + log;
+      glDeleteProgram(p);
+      return false;
+    }
+    program.id = p;
+    for (int u = 0; u < kUniformCount; ++u) program.loc[u] = glGetUniformLocation(p, kUniformNames[u]);
+    glUseProgram(p);
+    glUniform1i(program.loc[uMainTex], 0);
+    glUniform1i(program.loc[uShadowMap], 1);
+    return true;
+  }
+
+  bool Build(std::string* error) {
     glGenVertexArrays(1, &meshVao);
     glGenVertexArrays(1, &dynVao);
     glGenVertexArrays(1, &uiVao);
@@ -249,7 +268,16 @@ struct GlRenderer::Impl {
     // Shadow map: a depth texture read with hardware comparison.
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    if (maxTexture > 0 && quality.shadowMapSize > maxTexture) {
+      Log::Warning("Rendering: shadow map of " + std::to_string(quality.shadowMapSize) +
+                   " pixels is more than the " + std::to_string(maxTexture) + " the GL offers; using " +
+                   std::to_string(maxTexture));
+      quality.shadowMapSize = maxTexture;
+    }
+    const GLsizei shadowSize = quality.shadowMapSize;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -304,7 +332,7 @@ struct GlRenderer::Impl {
       glGenRenderbuffers(1, &resolveColor);
       GLint maxSamples = 0;
       glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-      samples = std::clamp(maxSamples, 0, 4);
+      samples = std::clamp(quality.msaaSamples, 0, std::max(0, static_cast<int>(maxSamples)));
     }
     glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
@@ -410,6 +438,20 @@ struct GlRenderer::Impl {
                         static_cast<GLsizeiptr>(staging.size() * sizeof(uint32_t)), staging.data());
       s->indexVersion = mesh.indexVersion();
     }
+    if (mesh.isSkinned() && s->skinVersion != mesh.vertexVersion()) {
+      const auto& bw = mesh.boneWeights();
+      std::vector<float> staging(bw.size() * 8);
+      for (size_t i = 0; i < bw.size(); ++i)
+        for (int k = 0; k < 4; ++k) {
+          staging[i * 8 + k] = static_cast<float>(bw[i].bones[k]);
+          staging[i * 8 + 4 + k] = bw[i].weights[k];
+        }
+      if (!s->skinVbo) glGenBuffers(1, &s->skinVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, s->skinVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(float)), staging.data(),
+                   GL_STATIC_DRAW);
+      s->skinVersion = mesh.vertexVersion();
+    }
     return s;
   }
 
@@ -512,7 +554,7 @@ struct GlRenderer::Impl {
   const Program& UseProgram(const ShaderInfo& shader, const Material* m, const Matrix4x4& model,
                             bool receiveShadows, bool alphaOnly,
                             const std::shared_ptr<Texture2D>& batchTexture) {
-    const Program& p = programs[static_cast<size_t>(shader.kind)];
+    const Program& p = ProgramFor(static_cast<int>(shader.kind));
     glUseProgram(p.id);
     glUniformMatrix4fv(p.loc[uModel], 1, GL_FALSE, model.m);
     glUniformMatrix4fv(p.loc[uViewProj], 1, GL_FALSE, viewProj.m);
@@ -522,6 +564,7 @@ struct GlRenderer::Impl {
     Color c = m ? m->color() : Color::white;
     glUniform4f(p.loc[uColor], c.r, c.g, c.b, c.a);
     glUniform4f(p.loc[uUvTransform], 1.0f, 1.0f, 0.0f, 0.0f);  // meshes set their own when drawn
+    glUniform1f(p.loc[uSkinned], 0.0f);
     glUniform1f(p.loc[uAlphaOnly], alphaOnly ? 1.0f : 0.0f);
     std::shared_ptr<Texture2D> tex = m ? m->mainTexture() : nullptr;
     if (batchTexture) tex = batchTexture;
@@ -549,7 +592,7 @@ struct GlRenderer::Impl {
       glUniform1f(p.loc[uUseShadow], useShadow ? 1.0f : 0.0f);
       glUniform1f(p.loc[uSoftShadow], l.softShadows ? 1.0f : 0.0f);
       glUniform1f(p.loc[uShadowStrength], l.shadowStrength);
-      glUniform1f(p.loc[uShadowTexel], 1.0f / kShadowSize);
+      glUniform1f(p.loc[uShadowTexel], 1.0f / static_cast<float>(quality.shadowMapSize));
       glUniformMatrix4fv(p.loc[uLightVP], 1, GL_FALSE, l.shadowViewProjection.m);
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -558,14 +601,35 @@ struct GlRenderer::Impl {
     return p;
   }
 
-  void DrawMeshItem(const DrawItem& item, GLint uvTransformLoc) {
+  void DrawMeshItem(const DrawItem& item, const Program& p) {
     Mesh::GpuState* s = Upload(*item.mesh);
     if (static_cast<size_t>(item.submesh) >= s->ranges.size()) return;
     auto [first, count] = s->ranges[static_cast<size_t>(item.submesh)];
     if (count == 0) return;
     const Vector2 div = item.mesh->uvDivisor(), off = item.mesh->uvOffset();
-    glUniform4f(uvTransformLoc, div.x, div.y, off.x, off.y);
+    glUniform4f(p.loc[uUvTransform], div.x, div.y, off.x, off.y);
     glBindVertexArray(meshVao);
+    const bool skinned = item.skin && item.skinCount > 0 && s->skinVbo && item.mesh->isSkinned();
+    if (skinned) {
+      // Three rows of each affine matrix, as the vertex shader reads them.
+      float rows[12 * 64];
+      const int n = std::min(item.skinCount, 64);
+      for (int b = 0; b < n; ++b)
+        for (int r = 0; r < 3; ++r)
+          for (int c = 0; c < 4; ++c) rows[(b * 3 + r) * 4 + c] = item.skin[b](r, c);
+      glUniform4fv(p.loc[uBones], n * 3, rows);
+      glUniform1f(p.loc[uSkinned], 1.0f);
+      glBindBuffer(GL_ARRAY_BUFFER, s->skinVbo);
+      glEnableVertexAttribArray(4);
+      glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+      glEnableVertexAttribArray(5);
+      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                            reinterpret_cast<void*>(4 * sizeof(float)));
+    } else {
+      glUniform1f(p.loc[uSkinned], 0.0f);
+      glDisableVertexAttribArray(4);
+      glDisableVertexAttribArray(5);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, s->vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
     DrawVertexLayout();
@@ -587,8 +651,9 @@ struct GlRenderer::Impl {
         glEnable(GL_CULL_FACE);
       const Program& p = UseProgram(shader, item.material, item.model, item.receiveShadows, false, nullptr);
       if (item.mesh) {
-        DrawMeshItem(item, p.loc[uUvTransform]);
+        DrawMeshItem(item, p);
       } else {
+        glUniform1f(p.loc[uSkinned], 0.0f);
         glBindVertexArray(dynVao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
@@ -600,7 +665,7 @@ struct GlRenderer::Impl {
     shadowReady = false;
     if (!l.shadows || l.shadowCasters.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, quality.shadowMapSize, quality.shadowMapSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -611,12 +676,12 @@ struct GlRenderer::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    const Program& p = programs[kDepthProgram];
+    const Program& p = ProgramFor(kDepthProgram);
     glUseProgram(p.id);
     glUniformMatrix4fv(p.loc[uViewProj], 1, GL_FALSE, l.shadowViewProjection.m);
     for (const DrawItem& item : l.shadowCasters) {
       glUniformMatrix4fv(p.loc[uModel], 1, GL_FALSE, item.model.m);
-      DrawMeshItem(item, p.loc[uUvTransform]);
+      DrawMeshItem(item, p);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowReady = true;
@@ -708,7 +773,9 @@ struct GlRenderer::Impl {
   }
 };
 
-GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {}
+GlRenderer::GlRenderer(const RenderQuality& quality) : _impl(std::make_unique<Impl>()) {
+  _impl->quality = quality.Clamped();
+}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(std::string* error) { return _impl->Build(error); }

@@ -16,12 +16,14 @@ class Mesh;
 
 class GlRenderer {
  public:
-  GlRenderer();
+  explicit GlRenderer(const RenderQuality& quality = {});
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the programs. False with the reason in *error.
+  // Sets up the buffers and the shadow map. False with the reason in *error.
+  // Each program is compiled the first time something is drawn with it (a
+  // program that fails to build logs why once and draws nothing).
   bool Init(std::string* error);
   // Brings the mesh's buffers of this renderer up to date without drawing
   // (what a draw does first), uploading only what changed since the last time.

@@ -7,7 +7,13 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_joints;
+layout(location = 5) in vec4 a_weights;
 uniform mat4 u_model;
+// Skinning: three rows of each bone's skin matrix (world matrix times bind
+// pose), up to 64 bones; u_skinned 0 leaves the vertex as it is.
+uniform vec4 u_bones[192];
+uniform float u_skinned;
 uniform mat4 u_viewProj;
 uniform mat4 u_lightVP;
 uniform mat3 u_normalMat;
@@ -17,8 +23,22 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_shadowPos;
 void main() {
-  vec4 w = u_model * vec4(a_pos, 1.0);
-  v_normal = u_normalMat * a_normal;
+  vec4 p = vec4(a_pos, 1.0);
+  vec3 n = a_normal;
+  if (u_skinned > 0.5) {
+    // The weighted sum of the four bones' matrices, applied once.
+    ivec4 j = ivec4(a_joints + 0.5) * 3;
+    vec4 r0 = a_weights.x * u_bones[j.x] + a_weights.y * u_bones[j.y] + a_weights.z * u_bones[j.z] +
+              a_weights.w * u_bones[j.w];
+    vec4 r1 = a_weights.x * u_bones[j.x + 1] + a_weights.y * u_bones[j.y + 1] +
+              a_weights.z * u_bones[j.z + 1] + a_weights.w * u_bones[j.w + 1];
+    vec4 r2 = a_weights.x * u_bones[j.x + 2] + a_weights.y * u_bones[j.y + 2] +
+              a_weights.z * u_bones[j.z + 2] + a_weights.w * u_bones[j.w + 2];
+    p = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
+    n = vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n));
+  }
+  vec4 w = u_model * p;
+  v_normal = u_normalMat * n;
   v_uv = a_uv / u_uvTransform.xy + u_uvTransform.zw;
   v_color = a_color;
   v_shadowPos = u_lightVP * w;

@@ -1,12 +1,15 @@
 #include "engine/render/LineRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Matrix4x4.h"
 #include "engine/log/Log.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/DrawGeometry.h"
+#include "engine/render/LineRibbonCache.h"
+#include "engine/render/Mesh.h"
 
 namespace zr {
 
@@ -22,8 +25,11 @@ LineRenderer::LineRenderer() {
   SetReceiveShadows(false);
 }
 
+LineRenderer::~LineRenderer() = default;
+
 void LineRenderer::SetPositionCount(int count) {
   _positions.resize(static_cast<size_t>(std::clamp(count, 0, kMaxPositions)));
+  ++_positionsVersion;
 }
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
@@ -33,6 +39,7 @@ void LineRenderer::SetPosition(int index, const Vector3& position) {
     return;
   }
   _positions[static_cast<size_t>(index)] = position;
+  ++_positionsVersion;
 }
 
 Vector3 LineRenderer::GetPosition(int index) const {
@@ -43,6 +50,13 @@ Vector3 LineRenderer::GetPosition(int index) const {
 void LineRenderer::SetPositions(std::vector<Vector3> positions) {
   if (positions.size() > static_cast<size_t>(kMaxPositions)) positions.resize(kMaxPositions);
   _positions = std::move(positions);
+  ++_positionsVersion;
+}
+
+void LineRenderer::AddPositions(std::span<const Vector3> positions) {
+  const size_t room = static_cast<size_t>(kMaxPositions) - _positions.size();
+  _positions.insert(_positions.end(), positions.begin(),
+                    positions.begin() + static_cast<std::ptrdiff_t>(std::min(room, positions.size())));
 }
 
 float LineRenderer::WidthAt(float t) const {
@@ -71,30 +85,17 @@ void LineRenderer::BuildRibbon(const ViewPoint& view, DynamicGeometry& out) cons
   const uint32_t base = static_cast<uint32_t>(out.vertices.size());
   std::vector<Vector3> world(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) world[static_cast<size_t>(i)] = WorldPoint(i);
-  Vector3 lastSide = view.up;
-  // Tiling uses the start width: a tapering line keeps an even rhythm.
-  const float tileWidth = _startWidth * _widthMultiplier;
+  Vector3 side = view.up;
   float distance = 0.0f;
   for (int i = 0; i < n; ++i) {
     const Vector3& p = world[static_cast<size_t>(i)];
-    Vector3 tangent =
-        world[static_cast<size_t>(std::min(i + 1, n - 1))] - world[static_cast<size_t>(std::max(i - 1, 0))];
-    Vector3 toViewer = view.ToViewer(p);
-    Vector3 side = Vector3::Cross(tangent, toViewer);
-    // A segment pointing at the viewer has no side of its own: keep the last one.
-    if (side.sqrMagnitude() < 1e-12f)
-      side = lastSide;
-    else
-      side = side.normalized();
-    lastSide = side;
-    float t = static_cast<float>(i) / static_cast<float>(n - 1);
-    float half = WidthAt(t) * 0.5f;
-    Color32 c = Color::Lerp(_startColor, _endColor, t);
     if (i > 0) distance += (p - world[static_cast<size_t>(i - 1)]).magnitude();
-    float u = t;
-    if (_textureMode == LineTextureMode::Tile) u = tileWidth > 1e-6f ? distance / tileWidth : 0.0f;
-    out.vertices.push_back({p - side * half, toViewer, {u, 0.0f}, c});
-    out.vertices.push_back({p + side * half, toViewer, {u, 1.0f}, c});
+    DrawVertex pair[2];
+    RibbonPointVertices(*this, view, world[static_cast<size_t>(std::max(i - 1, 0))], p,
+                        world[static_cast<size_t>(std::min(i + 1, n - 1))],
+                        static_cast<float>(i) / static_cast<float>(n - 1), distance, side, pair);
+    out.vertices.push_back(pair[0]);
+    out.vertices.push_back(pair[1]);
   }
   for (int i = 0; i + 1 < n; ++i) {
     uint32_t a = base + 2 * static_cast<uint32_t>(i);
@@ -102,11 +103,31 @@ void LineRenderer::BuildRibbon(const ViewPoint& view, DynamicGeometry& out) cons
   }
 }
 
+Mesh* LineRenderer::RibbonMesh(const ViewPoint& view) const {
+  if (!_ribbons) _ribbons = std::make_unique<LineRibbonCache>();
+  return _ribbons->Get(*this, view);
+}
+
 Bounds LineRenderer::bounds() const {
   if (_positions.empty()) return Bounds(transform().position(), Vector3::zero);
-  Bounds b(WorldPoint(0), Vector3::zero);
+  // Grown point by point from where the last call stopped: the same steps a
+  // walk over every point takes, so the box is the same.
+  PointBounds& pb = _pointBounds;
+  const Matrix4x4& toWorld = _useWorldSpace ? Matrix4x4::identity : transform().localToWorldMatrix();
+  const bool reuse = pb.version == _positionsVersion && pb.count > 0 && pb.count <= _positions.size() &&
+                     pb.worldSpace == _useWorldSpace &&
+                     std::memcmp(&pb.localToWorld, &toWorld, sizeof(Matrix4x4)) == 0;
+  if (!reuse) {
+    pb.version = _positionsVersion;
+    pb.worldSpace = _useWorldSpace;
+    pb.localToWorld = toWorld;
+    pb.box = Bounds(WorldPoint(0), Vector3::zero);
+    pb.count = 0;
+  }
+  for (size_t i = pb.count; i < _positions.size(); ++i) pb.box.Encapsulate(WorldPoint(static_cast<int>(i)));
+  pb.count = _positions.size();
+  Bounds b = pb.box;
   float maxWidth = 0.0f;
-  for (int i = 0; i < positionCount(); ++i) b.Encapsulate(WorldPoint(i));
   for (float t : {0.0f, 1.0f}) maxWidth = std::max(maxWidth, WidthAt(t));
   for (auto& k : _widthCurve) maxWidth = std::max(maxWidth, WidthAt(k.x));
   b.Expand(maxWidth);
@@ -117,6 +138,7 @@ void LineRenderer::Fields(FieldVisitor& f) {
   Renderer::Fields(f);
   f("positions", _positions);
   if (_positions.size() > static_cast<size_t>(kMaxPositions)) _positions.resize(kMaxPositions);
+  ++_positionsVersion;
   f("startWidth", _startWidth);
   f("endWidth", _endWidth);
   f("widthMultiplier", _widthMultiplier);

@@ -1,10 +1,16 @@
 #pragma once
 // A polyline drawn as a flat ribbon that turns to face the camera, built on
-// the CPU each frame: width and colour run from start to end along the line.
+// the CPU: width and colour run from start to end along the line. The ribbon
+// is kept between frames (one per view that draws it): a frame in which
+// nothing changed rebuilds nothing, and points added at the end only extend it.
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Enum.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
@@ -13,6 +19,8 @@ namespace zr {
 
 struct DynamicGeometry;
 struct ViewPoint;
+class LineRibbonCache;
+class Mesh;
 
 // How the texture's u runs along the line: Stretch maps the whole line to
 // 0..1; Tile repeats it, u = distance along the line / the line's width, so
@@ -23,6 +31,7 @@ class LineRenderer : public Renderer {
   ZR_COMPONENT(LineRenderer)
 
   LineRenderer();
+  ~LineRenderer() override;
 
   int positionCount() const { return static_cast<int>(_positions.size()); }
   // New points start at the origin; a negative count is taken as 0.
@@ -31,6 +40,9 @@ class LineRenderer : public Renderer {
   void SetPosition(int index, const Vector3& position);
   Vector3 GetPosition(int index) const;
   void SetPositions(std::vector<Vector3> positions);
+  // Appends points at the end (past the position limit they are dropped):
+  // a growing line costs only its new points, in its ribbon and its bounds.
+  void AddPositions(std::span<const Vector3> positions);
   const std::vector<Vector3>& positions() const { return _positions; }
 
   float startWidth() const { return _startWidth; }
@@ -61,14 +73,33 @@ class LineRenderer : public Renderer {
   // sideways from the point across the direction to the viewer, with normals
   // towards the viewer.
   void BuildRibbon(const ViewPoint& view, DynamicGeometry& out) const;
+  // The same ribbon as a dynamic mesh (world space, one quad per segment),
+  // kept up to date for this view: only what changed since the view's last
+  // call is rewritten, so renderers upload only that. Null below two points.
+  Mesh* RibbonMesh(const ViewPoint& view) const;
+
+  // Bumped by every change of the points other than an append.
+  uint64_t positionsVersion() const { return _positionsVersion; }
+  Vector3 WorldPoint(int i) const;
 
   Bounds bounds() const override;
   void Fields(FieldVisitor& f) override;
 
  private:
-  Vector3 WorldPoint(int i) const;
+  // The box around the points (before the width is added), as of `count`
+  // points of `version` (and, for a local line, that transform).
+  struct PointBounds {
+    uint64_t version = 0;
+    size_t count = 0;
+    bool worldSpace = true;
+    Matrix4x4 localToWorld;
+    Bounds box;
+  };
 
   std::vector<Vector3> _positions;
+  uint64_t _positionsVersion = 1;
+  mutable PointBounds _pointBounds;
+  mutable std::unique_ptr<LineRibbonCache> _ribbons;
   float _startWidth = 0.1f;
   float _endWidth = 0.1f;
   float _widthMultiplier = 1.0f;

@@ -158,9 +158,28 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
   return m;
 }
 
+namespace {
+std::map<std::string, std::shared_ptr<Material>, std::less<>>& Registered() {
+  static std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
+  return materials;
+}
+}  // namespace
+
+void Material::Register(std::string path, std::shared_ptr<Material> material) {
+  Resources::RegisterBuiltin(path);
+  Registered()[std::move(path)] = std::move(material);
+}
+
 std::shared_ptr<Material> Material::Load(std::string_view path) {
   auto& cache = Cache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
+  // A registered material is the original; each run shares a copy of its own.
+  if (auto it = Registered().find(path); it != Registered().end()) {
+    if (!it->second) return nullptr;
+    auto copy = std::make_shared<Material>(*it->second);
+    cache.emplace(std::string(path), copy);
+    return copy;
+  }
   auto text = Resources::LoadText(path);
   if (!text) {
     Log::Warning("Material: no material " + Resources::DisplayName(path));

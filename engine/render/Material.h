@@ -65,6 +65,11 @@ class Material {
   static std::shared_ptr<Material> Load(std::string_view path);
   // Parses the JSON form. Null with the reason in *error.
   static std::shared_ptr<Material> FromJson(std::string_view text, std::string name, std::string* error);
+  // Materials made elsewhere (a model file's materials) under a resource
+  // path, so templates name them like files. The registered material is the
+  // original, kept for the process; Load hands each run its own shared copy
+  // (ClearCache drops the run's copies, not the originals).
+  static void Register(std::string path, std::shared_ptr<Material> material);
   // A shared default per shader ("Lit" white, ...), for renderers without a material.
   static const std::shared_ptr<Material>& Default(std::string_view shaderName);
   static void ClearCache();

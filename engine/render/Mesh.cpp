@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Resources.h"
-#include "engine/math/Mathf.h"
 #include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/state/StateContext.h"
 
 namespace zr {
@@ -369,6 +370,8 @@ void Mesh::Clear() {
   _submeshes.assign(1, {});
   _indexEnd.assign(1, 0);
   _bounds = Bounds();
+  _boneWeights.clear();
+  _bindposes.clear();
   _uvDivisor = Vector2(1.0f, 1.0f);
   _uvOffset = Vector2(0.0f, 0.0f);
   ++_uvTransformVersion;
@@ -556,9 +559,31 @@ std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
   return slot;
 }
 
+namespace {
+std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& Registered() {
+  static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
+  return meshes;
+}
+}  // namespace
+
+void Mesh::Register(std::string path, std::shared_ptr<Mesh> mesh) {
+  Resources::RegisterBuiltin(path);
+  Registered()[std::move(path)] = std::move(mesh);
+}
+
 std::shared_ptr<Mesh> Mesh::Load(std::string_view path) {
   for (auto& [name, type] : kPrimitivePaths)
     if (name == path) return GetPrimitive(type);
+  if (auto it = Registered().find(path); it != Registered().end()) {
+    struct RunCopies {
+      std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
+    };
+    auto& copies = StateContext::Current().Get<RunCopies>().meshes;
+    if (auto c = copies.find(path); c != copies.end()) return c->second;
+    auto copy = it->second ? it->second->Copy() : nullptr;
+    copies.emplace(std::string(path), copy);
+    return copy;
+  }
   Log::Warning("Mesh: no mesh resource '" + std::string(path) +
                "' (known: Primitives/Cube, Sphere, Capsule, "
                "Cylinder, Plane, Quad)");
@@ -567,6 +592,79 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view path) {
 
 void Mesh::RegisterPrimitivePaths() {
   for (auto& [name, type] : kPrimitivePaths) Resources::RegisterBuiltin(std::string(name));
+}
+
+}  // namespace zr
+
+namespace zr {
+
+std::shared_ptr<Mesh> Mesh::Copy() const {
+  auto m = std::make_shared<Mesh>(_name);
+  m->_vertices = _vertices;
+  m->_normals = _normals;
+  m->_uv = _uv;
+  m->_colors = _colors;
+  m->_submeshes = _submeshes;
+  m->_indexEnd = _indexEnd;
+  m->_bounds = _bounds;
+  m->_dynamic = _dynamic;
+  m->_boneWeights = _boneWeights;
+  m->_bindposes = _bindposes;
+  m->_uvDivisor = _uvDivisor;
+  m->_uvOffset = _uvOffset;
+  return m;
+}
+
+bool Mesh::SetBoneWeights(std::vector<BoneWeight4> weights) {
+  if (!weights.empty() && weights.size() != _vertices.size()) {
+    Log::Warning("Mesh '" + _name + "': " + std::to_string(weights.size()) + " bone weights for " +
+                 std::to_string(_vertices.size()) + " vertices; refused");
+    return false;
+  }
+  for (const BoneWeight4& w : weights)
+    for (int k = 0; k < 4; ++k)
+      if (w.weights[k] != 0.0f && w.bones[k] >= _bindposes.size()) {
+        Log::Warning("Mesh '" + _name + "': bone " + std::to_string(w.bones[k]) + " past its " +
+                     std::to_string(_bindposes.size()) + " bind poses; refused");
+        return false;
+      }
+  _boneWeights = std::move(weights);
+  TouchVertices();
+  return true;
+}
+
+void Mesh::SetBindPoses(std::vector<Matrix4x4> bindposes) {
+  _bindposes = std::move(bindposes);
+  TouchVertices();
+}
+
+const std::vector<Bounds>& Mesh::boneBounds() const {
+  if (_boneBoundsVersion == _vertexVersion && _boneBounds.size() == _bindposes.size()) return _boneBounds;
+  const size_t n = _bindposes.size();
+  _boneBounds.assign(n, Bounds());
+  _boneUsed.assign(n, false);
+  const size_t count = std::min(_vertices.size(), _boneWeights.size());
+  for (size_t v = 0; v < count; ++v) {
+    const BoneWeight4& w = _boneWeights[v];
+    for (int k = 0; k < 4; ++k) {
+      const size_t b = w.bones[k];
+      if (w.weights[k] <= 0.0f || b >= n) continue;
+      const Vector3 p = _bindposes[b].MultiplyPoint3x4(_vertices[v]);
+      if (!_boneUsed[b]) {
+        _boneBounds[b] = Bounds(p, Vector3::zero);
+        _boneUsed[b] = true;
+      } else {
+        _boneBounds[b].Encapsulate(p);
+      }
+    }
+  }
+  _boneBoundsVersion = _vertexVersion;
+  return _boneBounds;
+}
+
+const std::vector<bool>& Mesh::boneHasVertices() const {
+  boneBounds();
+  return _boneUsed;
 }
 
 }  // namespace zr

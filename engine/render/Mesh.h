@@ -20,12 +20,20 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace zr {
 
 enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
+// Up to four bones move a vertex: bone i of the skin with weight i. Weights
+// sum to 1; unused slots have weight 0.
+struct BoneWeight4 {
+  std::array<uint16_t, 4> bones{};
+  std::array<float, 4> weights{1.0f, 0.0f, 0.0f, 0.0f};
+};
 
 class Mesh {
  public:
@@ -113,6 +121,34 @@ class Mesh {
   const Bounds& bounds() const { return _bounds; }
   void SetBounds(const Bounds& b) { _bounds = b; }
 
+  // Skinning. Bone weights must be empty or match the vertex count, and
+  // name bones below bindposes().size(); a bind pose is the inverse of its
+  // bone's mesh-space matrix at binding (what takes a vertex into the bone's
+  // space). Refused with a log line otherwise.
+  bool SetBoneWeights(std::vector<BoneWeight4> weights);
+  const std::vector<BoneWeight4>& boneWeights() const { return _boneWeights; }
+  void SetBindPoses(std::vector<Matrix4x4> bindposes);
+  const std::vector<Matrix4x4>& bindposes() const { return _bindposes; }
+  bool isSkinned() const {
+    return !_vertices.empty() && _boneWeights.size() == _vertices.size() && !_bindposes.empty();
+  }
+  // Per bone, the box in the bone's bind space around the vertices it moves
+  // (empty extents and `boneHasVertices` false for a bone that moves none):
+  // transformed by the bone's current skin matrix, the union of these boxes
+  // holds the skinned mesh. Worked out on first use after a change.
+  const std::vector<Bounds>& boneBounds() const;
+  const std::vector<bool>& boneHasVertices() const;
+
+  // Meshes made elsewhere (a model file's meshes) under a resource path, so
+  // templates name them like primitives. Replaces what the path held. The
+  // registered mesh is the original, kept for the process; Load hands each
+  // run its own shared copy, as it does primitives.
+  static void Register(std::string path, std::shared_ptr<Mesh> mesh);
+
+  // A new mesh with this one's data (attributes, submeshes, bounds, skin, uv
+  // transform), free to edit.
+  std::shared_ptr<Mesh> Copy() const;
+
   void MarkDynamic() { _dynamic = true; }
   bool isDynamic() const { return _dynamic; }
   void Clear();
@@ -176,6 +212,11 @@ class Mesh {
   uint64_t _indexVersion = 1;
   ChangeLog _vertexLog;
   ChangeLog _indexLog;
+  std::vector<BoneWeight4> _boneWeights;
+  std::vector<Matrix4x4> _bindposes;
+  mutable std::vector<Bounds> _boneBounds;
+  mutable std::vector<bool> _boneUsed;
+  mutable uint64_t _boneBoundsVersion = 0;
   Vector2 _uvDivisor{1.0f, 1.0f};
   Vector2 _uvOffset{0.0f, 0.0f};
   uint64_t _uvTransformVersion = 0;

@@ -18,6 +18,25 @@
 
 namespace zr {
 
+RenderQuality RenderQuality::Clamped(std::string* note) const {
+  RenderQuality q = *this;
+  std::string notes;
+  if (q.msaaSamples < 0 || q.msaaSamples > kMaxSamples) {
+    q.msaaSamples = q.msaaSamples < 0 ? 0 : kMaxSamples;
+    notes += "MSAA samples " + std::to_string(msaaSamples) + " out of 0.." + std::to_string(kMaxSamples) +
+             ", using " + std::to_string(q.msaaSamples);
+  }
+  if (q.shadowMapSize < kMinShadowMapSize || q.shadowMapSize > kMaxShadowMapSize) {
+    q.shadowMapSize = q.shadowMapSize < kMinShadowMapSize ? kMinShadowMapSize : kMaxShadowMapSize;
+    if (!notes.empty()) notes += "; ";
+    notes += "shadow map size " + std::to_string(shadowMapSize) + " out of " +
+             std::to_string(kMinShadowMapSize) + ".." + std::to_string(kMaxShadowMapSize) + ", using " +
+             std::to_string(q.shadowMapSize);
+  }
+  if (note) *note = notes;
+  return q;
+}
+
 namespace {
 
 class NullBackend final : public RenderBackend {
@@ -46,7 +65,7 @@ class OffscreenBackend final : public RenderBackend {
     }
   }
 
-  bool Start(std::string* error) {
+  bool Start(const RenderQuality& quality, std::string* error) {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return Fail(error, "EGL has no eglGetPlatformDisplayEXT");
@@ -78,7 +97,7 @@ class OffscreenBackend final : public RenderBackend {
     if (_context == EGL_NO_CONTEXT) return Fail(error, "eglCreateContext (OpenGL ES 3.0) failed");
     if (!eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context))
       return Fail(error, "eglMakeCurrent without a surface failed");
-    _gl = std::make_unique<GlRenderer>();
+    _gl = std::make_unique<GlRenderer>(quality);
     std::string why;
     if (!_gl->Init(&why)) return Fail(error, why);
     Log::Info("Offscreen rendering: " + _gl->version());
@@ -131,7 +150,7 @@ class WindowBackend final : public RenderBackend {
     if (!_context) return Fail(error, SDL_GetError());
     SDL_GL_MakeCurrent(_window, _context);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-    _gl = std::make_unique<GlRenderer>();
+    _gl = std::make_unique<GlRenderer>(o.quality);
     std::string why;
     if (!_gl->Init(&why)) return Fail(error, why);
     UpdateSize();
@@ -241,7 +260,7 @@ std::unique_ptr<RenderBackend> RenderBackend::Create(const BackendOptions& optio
     case BackendKind::Offscreen: {
       Screen::SetNativeSize(w, h);
       auto b = std::make_unique<OffscreenBackend>();
-      if (!b->Start(error)) return nullptr;
+      if (!b->Start(options.quality, error)) return nullptr;
       return b;
     }
     case BackendKind::Window: {

@@ -17,8 +17,22 @@ namespace zr {
 
 enum class BackendKind { Null, Offscreen, Window };
 
+// How finely the GL backends draw. The defaults are what players see; tests
+// and tools that render only to check what is drawn may lower them (the app
+// reads them from the settings render_msaa_samples and render_shadow_map_size).
+struct RenderQuality {
+  int msaaSamples = 4;       // per pixel, 0 for none; capped by what the GL offers
+  int shadowMapSize = 2048;  // pixels on a side of the directional light's depth map
+
+  static constexpr int kMaxSamples = 16;
+  static constexpr int kMinShadowMapSize = 64, kMaxShadowMapSize = 8192;
+  // The same settings brought into range, with what was changed in *note.
+  RenderQuality Clamped(std::string* note = nullptr) const;
+};
+
 struct BackendOptions {
   BackendKind kind = BackendKind::Null;
+  RenderQuality quality;
   int width = 540;   // native size in pixels
   int height = 960;
   std::string title = "ziprail";

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace zr {
 
@@ -15,6 +16,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<Camera>();
   registry.Register<MeshFilter>();
   registry.Register<MeshRenderer>();
+  registry.Register<SkinnedMeshRenderer>();
   registry.Register<LineRenderer>();
   registry.Register<ParticleSystem>();
   registry.Register<ParticleSystemRenderer>();

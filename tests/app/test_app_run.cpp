@@ -109,7 +109,7 @@ TEST_F(AppRun, AWindowWithoutASoundCardPlaysOnWithOneWarning) {
   if (fs::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
   // Under the sanitizers: the display and GL libraries SDL loads (and unloads) for a window
   // leave allocations LeakSanitizer cannot even name; they are not the game's.
-  // A small window: where GL is drawn in software (under an emulator, a whole second for a
+  // A small window: where GL is drawn in software (under an emulator, seconds for a
   // full-size frame), the frames would take most of the run and tell nothing more.
   Outcome r = Start("--scene InGame --frames 30 --size 180x320", "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a ");
   // Parallel xvfb-run calls can race for a display number; that says nothing about the game.
@@ -117,6 +117,79 @@ TEST_F(AppRun, AWindowWithoutASoundCardPlaysOnWithOneWarning) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, HasSubstr("[warning] no sound:"));
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+}  // namespace
+}  // namespace ziprail
+
+namespace ziprail {
+namespace {
+
+// The desktop ad service's buttons, pressed by a script over a stand-alone stage.
+class AdRun : public AppRun {
+ protected:
+  Outcome Run(const std::string& format, const std::string& script, const std::string& more = "") {
+    const fs::path file = Write("ads.json", script);
+    return Start(
+        "--headless --scene InGame --trace --set debug_show_ad=" + format +
+        " --set ads_load_latency=0.1 --set ads_interstitial_countdown=1 --set ads_rewarded_seconds=2 " +
+        more + " --script '" + file.string() + "'");
+  }
+  // "what" of every traced ad event of `format`.
+  static std::vector<std::string> AdSteps(const Outcome& r, const std::string& format) {
+    std::vector<std::string> steps;
+    for (const auto& e : Events(r, "ad"))
+      if (e.value("format", "") == format) steps.push_back(e.value("what", ""));
+    return steps;
+  }
+  static std::vector<std::string> AnalyticsIds(const Outcome& r) {
+    std::vector<std::string> ids;
+    for (const auto& e : Events(r, "analytics")) ids.push_back(e.value("event_id", ""));
+    return ids;
+  }
+};
+
+TEST_F(AdRun, InterstitialClosesWithItsButtonOnceTheCountdownIsOver) {
+  const Outcome early = Run("interstitial", R"([{"t": 0.6, "press": "AdOverlay/Interstitial/Close"}])");
+  EXPECT_NE(early.status, 0) << "the close button must not be there during the countdown";
+  EXPECT_THAT(early.err, HasSubstr("no active object"));
+
+  const Outcome r = Run("interstitial", R"([{"t": 1.0, "press": "AdOverlay/Interstitial/Install"},
+                                            {"t": 1.6, "press": "AdOverlay/Interstitial/Close"}])");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(AdSteps(r, "interstitial"), (std::vector<std::string>{"load", "loaded", "show", "displayed",
+                                                                  "clicked", "hidden", "load", "loaded"}));
+  for (const auto& e : Events(r, "ad")) {
+    if (e["what"] == "displayed") {
+      EXPECT_FALSE(e.value("network", "").empty());
+    }
+  }
+  EXPECT_THAT(AnalyticsIds(r), ::testing::ElementsAre("Show:Interstitial", "Clicked:Interstitial"));
+}
+
+TEST_F(AdRun, RewardedGrantsOnlyWhenWatchedToTheEnd) {
+  const Outcome early = Run("rewarded", R"([{"t": 1.0, "press": "AdOverlay/Rewarded/Close"}])");
+  ASSERT_EQ(early.status, 0) << early.err;
+  const auto earlySteps = AdSteps(early, "rewarded");
+  EXPECT_EQ(std::count(earlySteps.begin(), earlySteps.end(), "reward"), 0);
+  EXPECT_THAT(AnalyticsIds(early), ::testing::ElementsAre("Show:RewardedVideo"));
+
+  const Outcome watched = Run("rewarded", R"([{"t": 2.6, "press": "AdOverlay/Rewarded/Close"}])");
+  ASSERT_EQ(watched.status, 0) << watched.err;
+  const auto steps = AdSteps(watched, "rewarded");
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "reward"), 1);
+  EXPECT_THAT(AnalyticsIds(watched),
+              ::testing::ElementsAre("RewardReceived:RewardedVideo", "Show:RewardedVideo"));
+}
+
+TEST_F(AdRun, BannerClickAndAFailingInterstitialReachTheTrace) {
+  const Outcome r = Run("interstitial", R"([{"t": 0.5, "press": "AdOverlay/Banner/Install"}])",
+                        "--set ads_display_failed=interstitial");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(AnalyticsIds(r), ::testing::ElementsAre("Clicked:Banner"));
+  const auto steps = AdSteps(r, "interstitial");
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "display_failed"), steps.end());
+  EXPECT_EQ(std::find(steps.begin(), steps.end(), "displayed"), steps.end());
 }
 
 }  // namespace

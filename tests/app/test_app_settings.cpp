@@ -21,6 +21,45 @@ TEST(AppSettings, TheAttributionKeyHasNoBuiltInValue) {
   EXPECT_EQ(zr::Settings::Source("tenjin_api_key"), zr::SettingSource::Default);
 }
 
+// The render quality settings: the game's defaults untouched, lowered values
+// taken, and bad ones falling back with a note of what was done.
+TEST(RenderQualitySettings, DefaultsStayAndBadValuesFallBackWithANote) {
+  struct Case {
+    const char* samples;
+    const char* shadow;  // nullptr: left at the default
+    int wantSamples, wantShadow;
+    const char* note;  // a part of the note, "" for none
+  } cases[] = {
+      {nullptr, nullptr, 4, 2048, ""},
+      {"0", "512", 0, 512, ""},
+      {" 2", "1024", 4, 1024, "render_msaa_samples ' 2' is not a whole number, using 4"},
+      {"lots", "1e3", 4, 2048, "render_shadow_map_size '1e3' is not a whole number, using 2048"},
+      {"-1", "16", 0, zr::RenderQuality::kMinShadowMapSize, "shadow map size 16 out of"},
+      {"64", "100000", zr::RenderQuality::kMaxSamples, zr::RenderQuality::kMaxShadowMapSize,
+       "MSAA samples 64 out of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.samples ? c.samples : "-") + " / " + (c.shadow ? c.shadow : "-"));
+    zr::ScopedStateContext state;  // settings of its own
+    DefineAppSettings();
+    if (c.samples) {
+      ASSERT_TRUE(zr::Settings::Set("render_msaa_samples", c.samples));
+    }
+    if (c.shadow) {
+      ASSERT_TRUE(zr::Settings::Set("render_shadow_map_size", c.shadow));
+    }
+    std::string note = "stale";
+    const zr::RenderQuality q = RenderQualityFromSettings(&note);
+    EXPECT_EQ(q.msaaSamples, c.wantSamples);
+    EXPECT_EQ(q.shadowMapSize, c.wantShadow);
+    if (*c.note == 0) {
+      EXPECT_EQ(note, "");
+    } else {
+      EXPECT_NE(note.find(c.note), std::string::npos) << note;
+    }
+  }
+}
+
 // What `strings` would find: a run of exactly 32 upper-case letters and
 // digits (the attribution key's shape) standing alone in the executable.
 TEST(AppSettings, TheExecutableHoldsNoTextShapedLikeAnApiKey) {

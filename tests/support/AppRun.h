@@ -52,14 +52,16 @@ class AppRun : public ::testing::Test {
   }
 
   // `prefix` goes before the command: settings of the environment ("NAME=value NAME2=value2")
-  // or another command that runs the game ("xvfb-run -a").
+  // or another command that runs the game ("xvfb-run -a"). The runs only check what the game
+  // does, so they draw at the checking quality unless the prefix says otherwise.
   Outcome Start(const std::string& args, const std::string& prefix = "") {
     Outcome r;
     const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
     const std::string emulator = zr::test::EmulatorCommand();
-    const std::string command = prefix + (emulator.empty() ? "" : " '" + emulator + "'") + " '" +
-                                Executable().string() + "' --data-dir '" + (dir.path() / "data").string() +
-                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "ZIPRAIL_RENDER_MSAA_SAMPLES=0 ZIPRAIL_RENDER_SHADOW_MAP_SIZE=512 " + prefix +
+                                (emulator.empty() ? "" : " '" + emulator + "'") + " '" + Executable().string() +
+                                "' --data-dir '" + (dir.path() / "data").string() + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = Slurp(out);

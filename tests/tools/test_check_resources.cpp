@@ -184,3 +184,21 @@ TEST(CheckResources, AMissingFolderIsAFailure) {
 
 }  // namespace
 }  // namespace zr
+
+namespace zr {
+namespace {
+
+TEST(CheckResources, BuildsEveryModelAndNamesABrokenOne) {
+  RegisterEngineComponents(ComponentRegistry::Instance());
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "Models");
+  fs::copy_file(fs::path(GameResources()) / "Models/HandleBar.glb", dir.path() / "Models/HandleBar.glb");
+  std::ofstream(dir.path() / "Models/Broken.glb") << "glTF but not really";
+  ResourceCheck report = CheckResources(dir.str());
+  EXPECT_EQ(report.files, 2);
+  ASSERT_EQ(report.failures.size(), 1u) << Lines(report);
+  EXPECT_THAT(report.failures[0].ToString(), HasSubstr("Models/Broken.glb"));
+}
+
+}  // namespace
+}  // namespace zr

@@ -15,6 +15,11 @@ struct EngineInternals {
   // Awake (once) and OnEnable of a component that has become active and
   // enabled; held back while a lifecycle batch is open.
   static void QueueAwake(Engine& engine, Component* c) { engine.QueueAwake(c); }
+  // OnEnable was delivered (or OnDisable is about to be): the component
+  // joins (or leaves) the frame callback lists.
+  static void SetEnableDelivered(Engine& engine, Component* c, bool delivered) {
+    engine.SetEnableDelivered(c, delivered);
+  }
 
   static RoutineHandle StartRoutine(Engine& engine, Component* owner, Routine routine) {
     return engine.StartRoutine(owner, std::move(routine));

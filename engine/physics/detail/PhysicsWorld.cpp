@@ -124,12 +124,29 @@ PhysicsWorld::~PhysicsWorld() {
   }
   for (auto& c : _colliders) {
     RemoveOwnObject(*c);
-    if (c->ref) c->collider->_entry = nullptr;
+    if (c->ref) {
+      c->collider->transform().RemoveObserver(c.get());
+      c->collider->_entry = nullptr;
+    }
   }
   for (auto& b : _bodies) {
     RemoveBodyFromWorld(*b);
-    if (b->ref) b->rb->_entry = nullptr;
+    if (b->ref) {
+      b->rb->transform().RemoveObserver(b.get());
+      b->rb->_entry = nullptr;
+    }
   }
+}
+
+void ColliderEntry::TransformChanged(Transform&) { world->Queue(*this); }
+
+void BodyEntry::TransformChanged(Transform&) { world->NoteChange(); }
+
+void PhysicsWorld::Queue(ColliderEntry& c) {
+  _syncNeeded = true;
+  if (c.queued) return;
+  c.queued = true;
+  _queue.push_back(&c);
 }
 
 PhysicsWorld* PhysicsWorld::Existing() {
@@ -180,6 +197,7 @@ void PhysicsWorld::IgnoreLayerCollision(int l1, int l2, bool ignore) {
     _ignore[l2] &= ~(1u << l1);
   }
   _rulesChanged = true;
+  _syncNeeded = true;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int l1, int l2) const {
@@ -233,22 +251,28 @@ void PhysicsWorld::Register(Collider& col) {
   c.collider = &col;
   c.ref = Ref<Collider>(&col);
   c.id = col.GetInstanceID();
+  c.order = _nextOrder++;
   c.owner.collider = &c;
   c.kind = KindOf(col);
   col._entry = &c;
   _colliders.push_back(std::move(entry));
   RebuildShape(c, KeyOf(col, c.kind, col.transform().lossyScale()));
   ResolveBody(c, nullptr);
+  col.transform().AddObserver(&c);
+  Queue(c);
 }
 
 void PhysicsWorld::Unregister(Collider& col) {
   ColliderEntry* c = col._entry;
   if (!c) return;
+  col.transform().RemoveObserver(c);
+  if (c->queued) std::erase(_queue, c);
   DetachCollider(*c);
-  for (auto it = _previous.begin(); it != _previous.end();)
-    it = (it->first.first == c->id || it->first.second == c->id) ? _previous.erase(it) : std::next(it);
+  std::erase_if(_previous,
+                [id = c->id](const PairContacts& p) { return p.key.first == id || p.key.second == id; });
   col._entry = nullptr;
   std::erase_if(_colliders, [c](const std::unique_ptr<ColliderEntry>& e) { return e.get() == c; });
+  _syncNeeded = true;
 }
 
 void PhysicsWorld::Register(Rigidbody& rb) {
@@ -272,10 +296,15 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   b.body->setAngularVelocity(ToBt(rb._angularVelocity));
   // Colliders below that now have this as their nearest body move into it.
   for (auto& c : _colliders)
-    if (c->collider->transform().IsChildOf(rb.transform())) ResolveBody(*c, nullptr);
+    if (c->collider->transform().IsChildOf(rb.transform())) {
+      ResolveBody(*c, nullptr);
+      Queue(*c);
+    }
   RebuildBody(b);
   for (auto& j : _joints)
     if (!j->constraint) TryCreateConstraint(*j);
+  rb.transform().AddObserver(&b);
+  _syncNeeded = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
@@ -286,10 +315,15 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
   for (auto& j : _joints)
     if (j->a == b || j->b == b) ReleaseConstraint(*j);
   std::vector<ColliderEntry*> colliders = b->colliders;
-  for (ColliderEntry* c : colliders) ResolveBody(*c, &rb);
+  for (ColliderEntry* c : colliders) {
+    ResolveBody(*c, &rb);
+    Queue(*c);
+  }
   RemoveBodyFromWorld(*b);
+  rb.transform().RemoveObserver(b);
   rb._entry = nullptr;
   std::erase_if(_bodies, [b](const std::unique_ptr<BodyEntry>& e) { return e.get() == b; });
+  _syncNeeded = true;
 }
 
 void PhysicsWorld::Register(Joint& jt) {
@@ -303,6 +337,7 @@ void PhysicsWorld::Register(Joint& jt) {
   jt._entry = &j;
   _joints.push_back(std::move(entry));
   TryCreateConstraint(j);
+  _syncNeeded = true;
 }
 
 void PhysicsWorld::Unregister(Joint& jt) {
@@ -311,22 +346,42 @@ void PhysicsWorld::Unregister(Joint& jt) {
   ReleaseConstraint(*j);
   jt._entry = nullptr;
   std::erase_if(_joints, [j](const std::unique_ptr<JointEntry>& e) { return e.get() == j; });
+  _syncNeeded = true;
 }
 
 // ------------------------------------------------------------------ step
 
 void PhysicsWorld::Sync() {
-  if (_stepping) return;
+  // Nothing moved or changed since the last sync (or step): the world is
+  // where the scene is, whatever its size.
+  if (_stepping || !_syncNeeded) return;
+  CatchUp(fixedDeltaTime(), false);
+  // Queries find candidates by their broadphase boxes: bodies teleported here,
+  // compounds whose children moved and bodies the last step integrated past
+  // their boxes must be found where they are now. Static objects got theirs
+  // when they were posed.
+  UpdateBodyBoxes();
+  _syncNeeded = !_queue.empty();
+}
+
+void PhysicsWorld::CatchUp(float dt, bool stepping) {
   if (_rulesChanged) ReinsertAll();
   SyncColliders();
-  SyncBodiesBeforeStep(fixedDeltaTime(), false);
+  SyncBodiesBeforeStep(dt, stepping);
   for (auto& j : _joints)
     if (!j->constraint) TryCreateConstraint(*j);
   SyncOwnObjects();
-  // Queries find candidates by their broadphase boxes: bodies teleported here,
-  // compounds whose children moved and bodies the last step integrated past
-  // their boxes must be found where they are now.
-  _dynamics->updateAabbs();
+}
+
+void PhysicsWorld::UpdateBodyBoxes() {
+  // In the world's own order, as Bullet's update of every box goes.
+  _boxes.clear();
+  for (auto& b : _bodies)
+    if (b->inWorld) _boxes.push_back(b.get());
+  std::sort(_boxes.begin(), _boxes.end(), [](const BodyEntry* x, const BodyEntry* y) {
+    return x->body->getWorldArrayIndex() < y->body->getWorldArrayIndex();
+  });
+  for (BodyEntry* b : _boxes) _dynamics->updateSingleAabb(b->body.get());
 }
 
 void PhysicsWorld::ReinsertAll() {
@@ -345,29 +400,32 @@ void PhysicsWorld::ReinsertAll() {
 
 void PhysicsWorld::Step(float dt) {
   if (dt <= 0 || _stepping) return;
-  if (_rulesChanged) ReinsertAll();
-  SyncColliders();
-  SyncBodiesBeforeStep(dt, true);
-  for (auto& j : _joints)
-    if (!j->constraint) TryCreateConstraint(*j);
-  SyncOwnObjects();
+  CatchUp(dt, true);
 
   _stepping = true;
   _dynamics->stepSimulation(dt, 0, dt);
   _stepping = false;
+  // Bodies moved past their boxes: the next query catches up.
+  _syncNeeded = true;
 
   WriteBodiesAfterStep();
   CheckBrokenJoints();
-  std::map<std::pair<int, int>, PairContacts> current;
-  CollectContacts(current);
-  RaiseEvents(current);
+  CollectContacts();
+  RaiseEvents();
 }
 
 // ----------------------------------------------------------- transform sync
 
 void PhysicsWorld::SyncColliders() {
-  for (auto& ce : _colliders) {
+  // Only the colliders that moved or changed, in the order a walk over every
+  // collider would meet them (the order Bullet gets its objects in matters).
+  _syncing.clear();
+  _syncing.swap(_queue);
+  std::sort(_syncing.begin(), _syncing.end(),
+            [](const ColliderEntry* x, const ColliderEntry* y) { return x->order < y->order; });
+  for (ColliderEntry* ce : _syncing) {
     ColliderEntry& c = *ce;
+    c.queued = false;
     RefreshParent(c);
     const Transform& t = c.collider->transform();
     const Matrix4x4& m = t.localToWorldMatrix();
@@ -462,7 +520,19 @@ void PhysicsWorld::SyncBodiesBeforeStep(float dt, bool stepping) {
 }
 
 void PhysicsWorld::SyncOwnObjects() {
-  for (auto& ce : _colliders) {
+  // The static colliders just synced, and every own object that rides on a
+  // body, in registration order.
+  _posing.clear();
+  for (ColliderEntry* c : _syncing)
+    if (!c->body) _posing.push_back(c);
+  for (auto& b : _bodies)
+    for (ColliderEntry* c : b->colliders)
+      if (c->object) _posing.push_back(c);
+  std::sort(_posing.begin(), _posing.end(),
+            [](const ColliderEntry* x, const ColliderEntry* y) { return x->order < y->order; });
+  _posing.erase(std::unique(_posing.begin(), _posing.end()), _posing.end());
+  _syncing.clear();
+  for (ColliderEntry* ce : _posing) {
     ColliderEntry& c = *ce;
     if (!c.object || !c.inWorld) continue;
     if (!c.body && !c.poseDirty && c.hasPose) continue;  // a static collider that did not move

@@ -4,13 +4,13 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -51,11 +51,15 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const;
 };
 
-struct ColliderEntry {
+// A collider in the world. It watches its transform, so a sync visits only
+// the colliders that moved or changed since the last one.
+struct ColliderEntry final : TransformObserver {
   PhysicsWorld* world = nullptr;
   Collider* collider = nullptr;  // valid while registered
   Ref<Collider> ref;
   int id = 0;
+  uint64_t order = 0;         // registration order: the order syncs work in
+  bool queued = false;        // waits for the next sync
   BodyEntry* body = nullptr;  // the body it belongs to; null when static
   ShapeKey key;
   std::unique_ptr<btTriangleMesh> mesh;
@@ -74,6 +78,7 @@ struct ColliderEntry {
   bool hasPose = false;
   ObjectOwner owner;
   bool trigger() const { return key.trigger; }
+  void TransformChanged(Transform&) override;
 };
 
 struct JointEntry {
@@ -89,7 +94,8 @@ struct JointEntry {
   btTransform frameA, frameB;  // in the transform frames (unscaled) of a and b (or world)
 };
 
-struct BodyEntry {
+// A body in the world; it watches its transform for moves from outside.
+struct BodyEntry final : TransformObserver {
   PhysicsWorld* world = nullptr;
   Rigidbody* rb = nullptr;  // valid while registered
   Ref<Rigidbody> ref;
@@ -115,13 +121,16 @@ struct BodyEntry {
   btVector3 preStepVelocity{0, 0, 0};
   ObjectOwner owner;
   btTransform Frame() const;  // the transform frame: body pose without the centre-of-mass offset
+  void TransformChanged(Transform&) override;
 };
 
-// One touching pair in a step, ordered by collider id.
+// One touching pair in a step, keyed by its collider ids (lower first).
 struct PairContacts {
+  std::pair<int, int> key;
   Ref<Collider> a, b;
   bool trigger = false;
-  std::vector<ContactPoint> points;  // seen from a: normal from b towards a
+  // Its points (seen from a: normal from b towards a) in the step's point list.
+  uint32_t firstPoint = 0, pointCount = 0;
   Vector3 velocityA, velocityB;
 };
 
@@ -143,7 +152,15 @@ class PhysicsWorld {
   void Unregister(Rigidbody& rb);
   void Register(Joint& j);
   void Unregister(Joint& j);
-  void MarkDirty(BodyEntry& b) { b.dirty = true; }
+  void MarkDirty(BodyEntry& b) {
+    b.dirty = true;
+    _syncNeeded = true;
+  }
+  // The collider changed (moved, or a setting its shape is built from): the
+  // next sync catches it up.
+  void Queue(ColliderEntry& c);
+  // Something the next sync must see changed (a body moved from outside).
+  void NoteChange() { _syncNeeded = true; }
 
   void Step(float dt);
   void Sync();
@@ -187,13 +204,15 @@ class PhysicsWorld {
   void AddBodyToWorld(BodyEntry& b);
   void ReleaseConstraint(JointEntry& j);
   void TryCreateConstraint(JointEntry& j);
+  void CatchUp(float dt, bool stepping);
   void SyncColliders();
   void SyncBodiesBeforeStep(float dt, bool stepping);
   void SyncOwnObjects();
+  void UpdateBodyBoxes();
   void WriteBodiesAfterStep();
   void CheckBrokenJoints();
-  void CollectContacts(std::map<std::pair<int, int>, PairContacts>& out);
-  void RaiseEvents(std::map<std::pair<int, int>, PairContacts>& current);
+  void CollectContacts();
+  void RaiseEvents();
   void ReinsertAll();
 
   std::unique_ptr<btDefaultCollisionConfiguration> _config;
@@ -206,7 +225,34 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<ColliderEntry>> _colliders;
   std::vector<std::unique_ptr<BodyEntry>> _bodies;
   std::vector<std::unique_ptr<JointEntry>> _joints;
-  std::map<std::pair<int, int>, PairContacts> _previous;
+  // Catching up: colliders changed since the last sync, the ones the running
+  // sync works on, and whether anything at all changed (nothing: a query
+  // skips the sync).
+  std::vector<ColliderEntry*> _queue, _syncing, _posing;
+  std::vector<BodyEntry*> _boxes;
+  uint64_t _nextOrder = 1;
+  bool _syncNeeded = true;
+  // Contacts: this step's and the last step's pairs (sorted by key) and this
+  // step's points, kept from step to step so gathering allocates nothing once
+  // warm.
+  struct ContactRecord {
+    std::pair<int, int> key;
+    size_t seen = 0;  // encounter order, which points keep within a pair
+    ColliderEntry* a = nullptr;
+    ColliderEntry* b = nullptr;
+    bool trigger = false;
+    bool hasPoint = false;  // trigger pairs count without points
+    ContactPoint point;
+  };
+  struct ContactEvent {
+    PairContacts pair;
+    int phase = 0;    // enter, stay, exit
+    size_t seen = 0;  // found order, kept among equal ranks
+  };
+  std::vector<ContactRecord> _records;
+  std::vector<PairContacts> _current, _previous;
+  std::vector<ContactPoint> _points;
+  std::vector<ContactEvent> _events;
   uint32_t _ignore[32] = {};  // bit j of _ignore[i]: layers i and j ignore each other
   bool _rulesChanged = false;
   Vector3 _gravity{0, -9.81f, 0};

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -12,10 +13,12 @@ namespace zr::detail {
 
 // -------------------------------------------------------------- contacts
 
-void PhysicsWorld::CollectContacts(std::map<std::pair<int, int>, PairContacts>& out) {
+void PhysicsWorld::CollectContacts() {
+  // Every touching point as a record, then sorted by pair: the pairs come out
+  // in key order with their points in the order Bullet gave them.
+  _records.clear();
   for (int i = 0; i < _dispatcher->getNumManifolds(); ++i) {
     btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
-    if (m->getNumContacts() == 0) continue;
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       ColliderEntry* c0 = ColliderOf(m->getBody0(), pt.m_index0);
@@ -24,28 +27,45 @@ void PhysicsWorld::CollectContacts(std::map<std::pair<int, int>, PairContacts>& 
       bool trigger = c0->trigger() || c1->trigger();
       if (trigger && pt.getDistance() > 0) continue;  // near but not overlapping
       bool flip = c0->id > c1->id;
-      auto key = flip ? std::make_pair(c1->id, c0->id) : std::make_pair(c0->id, c1->id);
-      auto [it, fresh] = out.try_emplace(key);
-      PairContacts& pc = it->second;
-      if (fresh) {
-        pc.a = flip ? c1->ref : c0->ref;
-        pc.b = flip ? c0->ref : c1->ref;
-        pc.trigger = trigger;
-        ColliderEntry* ea = flip ? c1 : c0;
-        ColliderEntry* eb = flip ? c0 : c1;
-        pc.velocityA = ea->body ? FromBt(ea->body->preStepVelocity) : Vector3::zero;
-        pc.velocityB = eb->body ? FromBt(eb->body->preStepVelocity) : Vector3::zero;
-      }
+      ContactRecord& r = _records.emplace_back();
+      r.key = flip ? std::make_pair(c1->id, c0->id) : std::make_pair(c0->id, c1->id);
+      r.seen = _records.size();
+      r.a = flip ? c1 : c0;
+      r.b = flip ? c0 : c1;
+      r.trigger = trigger;
+      r.hasPoint = !trigger;
       if (trigger) continue;
-      ContactPoint cp;
+      ContactPoint& cp = r.point;
       cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       // Bullet's normal points from body 1 towards body 0.
       Vector3 n = FromBt(pt.m_normalWorldOnB);
       cp.normal = flip ? -n : n;
       cp.separation = pt.getDistance();
-      cp.thisCollider = pc.a;
-      cp.otherCollider = pc.b;
-      pc.points.push_back(std::move(cp));
+      cp.thisCollider = r.a->ref;
+      cp.otherCollider = r.b->ref;
+    }
+  }
+  std::sort(_records.begin(), _records.end(), [](const ContactRecord& x, const ContactRecord& y) {
+    return x.key != y.key ? x.key < y.key : x.seen < y.seen;
+  });
+  _current.clear();
+  _points.clear();
+  for (const ContactRecord& r : _records) {
+    if (_current.empty() || _current.back().key != r.key) {
+      // The pair as its first point saw it.
+      PairContacts& pc = _current.emplace_back();
+      pc.key = r.key;
+      pc.a = r.a->ref;
+      pc.b = r.b->ref;
+      pc.trigger = r.trigger;
+      pc.firstPoint = static_cast<uint32_t>(_points.size());
+      pc.velocityA = r.a->body ? FromBt(r.a->body->preStepVelocity) : Vector3::zero;
+      pc.velocityB = r.b->body ? FromBt(r.b->body->preStepVelocity) : Vector3::zero;
+    }
+    PairContacts& pc = _current.back();
+    if (!pc.trigger && r.hasPoint) {
+      _points.push_back(r.point);
+      ++pc.pointCount;
     }
   }
 }
@@ -76,12 +96,12 @@ bool Deliverable(const Ref<ITriggerHandler>& h) {
   return comp && comp->isActiveAndEnabled();
 }
 
-Collision SideOf(const PairContacts& pc, bool sideA) {
+Collision SideOf(const PairContacts& pc, std::span<const ContactPoint> points, bool sideA) {
   Collision c;
   c.collider = sideA ? pc.b : pc.a;
   if (Collider* other = c.collider.get()) c.rigidbody = Ref<Rigidbody>(other->attachedRigidbody());
   c.relativeVelocity = sideA ? pc.velocityB - pc.velocityA : pc.velocityA - pc.velocityB;
-  c.contacts = pc.points;
+  c.contacts.assign(points.begin(), points.end());
   if (!sideA)
     for (auto& p : c.contacts) {
       p.normal = -p.normal;
@@ -90,7 +110,7 @@ Collision SideOf(const PairContacts& pc, bool sideA) {
   return c;
 }
 
-void Deliver(const PairContacts& pc, Phase phase) {
+void Deliver(const PairContacts& pc, std::span<const ContactPoint> points, Phase phase) {
   for (int side = 0; side < 2; ++side) {
     const Ref<Collider>& self = side == 0 ? pc.a : pc.b;
     const Ref<Collider>& other = side == 0 ? pc.b : pc.a;
@@ -108,7 +128,7 @@ void Deliver(const PairContacts& pc, Phase phase) {
     } else {
       auto handlers = HandlersOf<ICollisionHandler>(*self);
       if (handlers.empty()) continue;
-      Collision collision = SideOf(pc, side == 0);
+      Collision collision = SideOf(pc, points, side == 0);
       for (auto& h : handlers) {
         if (!self || !other) return;
         if (!Deliverable(h)) continue;
@@ -124,32 +144,44 @@ void Deliver(const PairContacts& pc, Phase phase) {
 
 }  // namespace
 
-void PhysicsWorld::RaiseEvents(std::map<std::pair<int, int>, PairContacts>& current) {
-  struct Event {
-    PairContacts pair;
-    Phase phase;
-  };
-  std::vector<Event> events;
-  for (auto& [key, pc] : current) {
-    auto was = _previous.find(key);
-    events.push_back({pc, was != _previous.end() && was->second.trigger == pc.trigger ? Phase::Stay : Phase::Enter});
+void PhysicsWorld::RaiseEvents() {
+  // Both lists are sorted by key: one walk finds what began, went on and ended.
+  _events.clear();
+  auto was = _previous.begin();
+  for (const PairContacts& pc : _current) {
+    while (was != _previous.end() && was->key < pc.key) ++was;
+    const bool goesOn = was != _previous.end() && was->key == pc.key && was->trigger == pc.trigger;
+    _events.push_back({pc, static_cast<int>(goesOn ? Phase::Stay : Phase::Enter)});
   }
-  for (auto& [key, pc] : _previous) {
+  auto now = _current.begin();
+  for (const PairContacts& pc : _previous) {
     // Gone, or turned from a collision into a trigger overlap (or back): the old kind ends.
-    auto now = current.find(key);
-    if (now != current.end() && now->second.trigger == pc.trigger) continue;
+    while (now != _current.end() && now->key < pc.key) ++now;
+    if (now != _current.end() && now->key == pc.key && now->trigger == pc.trigger) continue;
     Collider* a = pc.a.get();
     Collider* b = pc.b.get();
     if (!a || !b || !a->_entry || !b->_entry) continue;
     PairContacts gone = pc;
-    gone.points.clear();
-    events.push_back({std::move(gone), Phase::Exit});
+    gone.pointCount = 0;
+    _events.push_back({std::move(gone), static_cast<int>(Phase::Exit)});
   }
-  _previous.swap(current);
-  // Unity-like order: triggers first, then collisions; enter, stay, exit.
-  auto rank = [](const Event& e) { return (e.pair.trigger ? 0 : 3) + static_cast<int>(e.phase); };
-  std::stable_sort(events.begin(), events.end(), [&](const Event& x, const Event& y) { return rank(x) < rank(y); });
-  for (auto& e : events) Deliver(e.pair, e.phase);
+  _previous.swap(_current);
+  // Unity-like order: triggers first, then collisions; enter, stay, exit;
+  // as found within each.
+  for (size_t i = 0; i < _events.size(); ++i) _events[i].seen = i;
+  auto rank = [](const ContactEvent& e) { return (e.pair.trigger ? 0 : 3) + e.phase; };
+  std::sort(_events.begin(), _events.end(), [&](const ContactEvent& x, const ContactEvent& y) {
+    return rank(x) != rank(y) ? rank(x) < rank(y) : x.seen < y.seen;
+  });
+  // Callbacks may cast rays or destroy colliders; the events and this step's
+  // points stay as they are until the next step.
+  std::vector<ContactEvent> events;
+  events.swap(_events);
+  for (const ContactEvent& e : events)
+    Deliver(e.pair, std::span<const ContactPoint>(_points).subspan(e.pair.firstPoint, e.pair.pointCount),
+            static_cast<Phase>(e.phase));
+  events.clear();
+  _events.swap(events);
 }
 
 }  // namespace zr::detail

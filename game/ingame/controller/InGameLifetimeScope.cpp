@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
+#include "game/analytics/AdsAnalyticsStartup.h"
 #include "game/ingame/controller/GameController.h"
 #include "game/ingame/dispatcher/DrawLineDispatcher.h"
 #include "game/ingame/dispatcher/PlayerDispatcher.h"
@@ -24,8 +25,8 @@
 #include "game/ingame/view/IStageView.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "game/ingame/view/UIOutGameView.h"
-#include "game/util/feedback/FeedbackStartup.h"
 #include "game/ingame/view/UserInput.h"
+#include "game/util/feedback/FeedbackStartup.h"
 
 namespace App::Game::TimeScope {
 
@@ -101,8 +102,12 @@ void InGameLifetimeScope::Configure() {
 
 void InGameLifetimeScope::Start() {
   const bool standAlone = IsStandAlone();
-  // Alone, the scene stands in for the game's start: sound and vibration come up here.
-  if (standAlone) MardleLib::StartFeedback();
+  // Alone, the scene stands in for the game's start: sound and vibration come up here,
+  // ... and so do the ads and analytics.
+  if (standAlone) {
+    MardleLib::StartFeedback();
+    MardleLib::StartAdsAndAnalytics();
+  }
   if (_gameController) _gameController->Start(standAlone, StandAloneStageNo());
 }
 

@@ -1,5 +1,7 @@
 #include "game/ingame/model/DrawLineModel.h"
 
+#include <vector>
+
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
@@ -7,6 +9,14 @@
 #include "game/util/GenerateMeshFromReferencePointsService.h"
 
 namespace App::Game::Model {
+
+namespace {
+// The layer the physics casts by: one outside the table counts as Default.
+int CastLayer(const zr::SceneObject& object) {
+  const int layer = object.layer();
+  return layer >= 0 && layer < zr::Layers::Count ? layer : zr::Layers::Default;
+}
+}  // namespace
 
 DrawLineModel::DrawLineModel(zr::Ref<zr::Camera> camera, float distance, int layerMask,
                              std::string obstacleTag)
@@ -24,22 +34,24 @@ bool DrawLineModel::DetectHitPoint(const zr::Vector3& touchPoint, zr::Vector3& h
   if (!camera) return false;
 
   const zr::Ray ray = camera->ScreenPointToRay(zr::Vector3(touchPoint.x, touchPoint.y, 0.f));
-  zr::RaycastHit hit;
-  if (!zr::Physics::Raycast(ray, hit, _distance, zr::LayerMask(static_cast<uint32_t>(_layerMask))))
-    return false;
-  hitPoint = hit.point;
-  if (const zr::SceneObject* object = hit.sceneObject()) tag = object->tag();
-
-  // A second cast over everything: an obstacle in front of the surface or
-  // behind it blocks the point alike.
-  for (const zr::RaycastHit& any :
-       zr::Physics::RaycastAll(ray, _distance, zr::LayerMask::DefaultRaycastLayers)) {
+  // One cast answers both questions: the nearest hit on the surfaces, and
+  // whether an obstacle lies anywhere along the ray, in front of the surface
+  // or behind it.
+  const zr::LayerMask surfaces(static_cast<uint32_t>(_layerMask));
+  const zr::LayerMask anything(zr::LayerMask::DefaultRaycastLayers);
+  const std::vector<zr::RaycastHit> hits = zr::Physics::RaycastAll(ray, _distance, surfaces | anything);
+  const zr::RaycastHit* surface = nullptr;
+  bool obstacle = false;
+  for (const zr::RaycastHit& any : hits) {
     const zr::SceneObject* object = any.sceneObject();
-    if (object && object->tag() == _obstacleTag) {
-      isObstacle = true;
-      break;
-    }
+    const int layer = object ? CastLayer(*object) : zr::Layers::Default;
+    if (!surface && surfaces.Contains(layer)) surface = &any;
+    if (!obstacle && anything.Contains(layer) && object && object->tag() == _obstacleTag) obstacle = true;
   }
+  if (!surface) return false;
+  hitPoint = surface->point;
+  if (const zr::SceneObject* object = surface->sceneObject()) tag = object->tag();
+  isObstacle = obstacle;
   return true;
 }
 

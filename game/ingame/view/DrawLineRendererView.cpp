@@ -1,6 +1,8 @@
 #include "game/ingame/view/DrawLineRendererView.h"
 
 #include <array>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -75,9 +77,23 @@ void DrawLineRendererView::SetType(Const::kDrawLineType lineType) {
     own->SetColor(LineColor(static_cast<int>(Core::Manager::PlayingDataManager::I().LineColorType())));
 }
 
+namespace {
+// Bit for bit, as the line's own ribbon compares them.
+bool SameBits(const zr::Vector3& a, const zr::Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
 void DrawLineRendererView::SetPoints(const std::vector<zr::Vector3>& points) {
   _marker.Clear(_pointerObject);
-  if (auto* renderer = _lineRenderer.get()) renderer->SetPositions(points);
+  auto* renderer = _lineRenderer.get();
+  if (!renderer) return;
+  const auto& shown = renderer->positions();
+  const size_t count = shown.size();
+  const bool grows = count > 0 && points.size() >= count && SameBits(points.front(), shown.front()) &&
+                     SameBits(points[count - 1], shown.back());
+  if (grows)
+    renderer->AddPositions(std::span<const zr::Vector3>(points).subspan(count));
+  else
+    renderer->SetPositions(points);
 }
 
 void DrawLineRendererView::AddObstacleDrawPoint(const zr::Vector3& point) {

@@ -29,6 +29,11 @@ class DrawLineRendererView : public zr::Component, public IDrawLineView {
   // own instance, tinted with the playing state's line colour.
   void SetType(Const::kDrawLineType lineType) override;
   void SetMesh(const std::shared_ptr<zr::Mesh>&) override {}
+  // A drawn line only grows: points past the ones already shown are appended
+  // to the renderer when the first and the last shown point are unchanged, so
+  // a point costs the same however long the line is. Anything else (a shorter
+  // list, other ends) replaces the renderer's points; an edit in between
+  // needs a shorter list first.
   void SetPoints(const std::vector<zr::Vector3>& points) override;
   void AddObstacleDrawPoint(const zr::Vector3& point) override;
   void DrawEnd() override;

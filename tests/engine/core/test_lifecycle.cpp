@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -237,6 +238,120 @@ TEST_F(LifecycleTest, SubscriptionsAddedToAnObjectEndWithIt) {
   stream.OnNext(100);
   EXPECT_EQ(byObject, 11);
   EXPECT_FALSE(stream.HasObservers());
+}
+
+}  // namespace
+}  // namespace zr
+
+namespace zr {
+namespace {
+
+// Frame callbacks as the frame lists deliver them, logged "<id>.<callback>".
+std::vector<std::string> g_ticks;
+
+class Ticker : public Component {
+  ZR_COMPONENT(Ticker)
+  std::string id = "t";
+  std::function<void()> onUpdate;
+
+ private:
+  void Update() override {
+    g_ticks.push_back(id + ".Update");
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override { g_ticks.push_back(id + ".LateUpdate"); }
+};
+class QuietTicker : public Ticker {  // its own name, nothing more
+  ZR_COMPONENT(QuietTicker)
+};
+class FixedTicker : public Ticker {  // no ZR_COMPONENT of its own
+ protected:
+  void FixedUpdate() override { g_ticks.push_back(id + ".FixedUpdate"); }
+};
+class Silent : public Component {
+  ZR_COMPONENT(Silent)
+  void Awake() override {}
+};
+class PublicUpdate : public Component {
+  ZR_COMPONENT(PublicUpdate)
+  void Update() override {}
+};
+
+struct CallbackProbe : Component {
+  using Component::FrameCallbacksOf;
+  using Component::kAllFrameCallbacks;
+  using Component::kFixedUpdateCallback;
+  using Component::kLateUpdateCallback;
+  using Component::kUpdateCallback;
+};
+static_assert(CallbackProbe::FrameCallbacksOf<Silent>() == 0);
+static_assert(CallbackProbe::FrameCallbacksOf<PublicUpdate>() == CallbackProbe::kUpdateCallback);
+static_assert(CallbackProbe::FrameCallbacksOf<Ticker>() ==
+              (CallbackProbe::kUpdateCallback | CallbackProbe::kLateUpdateCallback));
+static_assert(CallbackProbe::FrameCallbacksOf<QuietTicker>() == CallbackProbe::FrameCallbacksOf<Ticker>());
+
+class FrameListTest : public LifecycleTest {
+ protected:
+  void SetUp() override {
+    LifecycleTest::SetUp();
+    Time::SetFixedDeltaTime(1.f / 60.f);  // one fixed step per frame
+    g_ticks.clear();
+  }
+  template <class T>
+  T* Add(const std::string& id) {
+    auto* t = SceneObject::Create(id)->AddComponent<T>();
+    t->id = id;
+    return t;
+  }
+};
+
+// Each callback reaches the components that define it, in the order they
+// were added, also a type derived without its own ZR_COMPONENT.
+TEST_F(FrameListTest, CallbacksGoInOrderToTheComponentsThatDefineThem) {
+  Add<Ticker>("a");
+  SceneObject::Create("s")->AddComponent<Silent>();
+  Add<FixedTicker>("f");
+  Add<QuietTicker>("q");
+  Frames(1);
+  EXPECT_EQ(g_ticks, (std::vector<std::string>{"f.FixedUpdate", "a.Update", "f.Update", "q.Update",
+                                               "a.LateUpdate", "f.LateUpdate", "q.LateUpdate"}));
+}
+
+// Enabling and disabling during a pass: one switched off ahead of the caller
+// misses this pass; one switched back on is called in this pass when it comes
+// after the caller and from the next when it comes before; one that leaves and
+// comes back keeps its place.
+TEST_F(FrameListTest, SwitchesDuringAPassKeepTheOrderOfAWalkOverEveryComponent) {
+  Ticker* a = Add<Ticker>("a");
+  Ticker* b = Add<Ticker>("b");
+  Ticker* c = Add<Ticker>("c");
+  Ticker* d = Add<Ticker>("d");
+  Frames(1);
+  a->SetEnabled(false);
+  d->SetEnabled(false);
+  Frames(1);  // a and d are off the lists, not just marked
+  b->onUpdate = [&] {
+    a->SetEnabled(true);
+    c->SetEnabled(false);
+    d->SetEnabled(true);
+  };
+  g_ticks.clear();
+  engine->Frame();
+  EXPECT_EQ(g_ticks, (std::vector<std::string>{"b.Update", "d.Update", "a.LateUpdate", "b.LateUpdate",
+                                               "d.LateUpdate"}));
+  b->onUpdate = nullptr;
+  c->SetEnabled(true);
+  c->sceneObject().SetActive(false);
+  c->sceneObject().SetActive(true);
+  g_ticks.clear();
+  engine->Frame();
+  EXPECT_EQ(g_ticks, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update", "a.LateUpdate",
+                                               "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+  DestroyImmediate(&b->sceneObject());
+  g_ticks.clear();
+  engine->Frame();
+  EXPECT_EQ(g_ticks, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "a.LateUpdate",
+                                               "c.LateUpdate", "d.LateUpdate"}));
 }
 
 }  // namespace

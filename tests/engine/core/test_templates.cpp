@@ -143,6 +143,35 @@ TEST_F(TemplatesTest, OverridesChangeOnlyTheirCopyOfANestedTemplate) {
   EXPECT_EQ(At(v, "Finger")->GetComponent<Pointer>()->_target.get(), At(v, "Finger/Tip"));
 }
 
+TEST_F(TemplatesTest, ComponentsAddedToANestedRootJoinItsOwnAndLeaveItsChildrenAlone) {
+  auto outer = Template::Parse(R"({"name": "Outer", "children": [
+      {"template": "Parts/Hand", "components": [{"type": "Grip", "_strength": 7},
+                                                {"type": "Pointer", "_target": "Hand/Finger"}],
+       "overrides": {"Finger": {"Grip": {"_strength": 4}}}}]})",
+                               "outer.json");
+  ASSERT_TRUE(outer);
+  SceneObject* o = Instantiate(*outer);
+  ASSERT_TRUE(o);
+  SceneObject* hand = At(o, "Hand");
+  ASSERT_TRUE(hand);
+  auto grips = hand->GetComponents<Grip>();
+  auto pointers = hand->GetComponents<Pointer>();
+  ASSERT_EQ(grips.size(), 2u);
+  ASSERT_EQ(pointers.size(), 2u);
+  EXPECT_EQ(grips[0]->strength(), 1);  // the nested file's own first, then the added ones
+  EXPECT_EQ(grips[1]->strength(), 7);
+  EXPECT_EQ(pointers[0]->_target.get(), At(hand, "Finger/Tip"));
+  EXPECT_EQ(pointers[1]->_target.get(), At(hand, "Finger"));  // a path from the outer root
+  // The children below keep exactly their own components, overrides included.
+  SceneObject* finger = At(hand, "Finger");
+  ASSERT_TRUE(finger);
+  ASSERT_EQ(finger->GetComponents<Grip>().size(), 1u);
+  EXPECT_EQ(finger->GetComponent<Grip>()->strength(), 4);
+  ASSERT_EQ(finger->GetComponents<Pointer>().size(), 1u);
+  EXPECT_EQ(finger->GetComponent<Pointer>()->_target.get(), At(finger, "Tip"));
+  EXPECT_TRUE(At(finger, "Tip")->GetComponents<Grip>().empty());
+}
+
 TEST_F(TemplatesTest, NestingThreeLevelsDeepKeepsEveryOverrideAndRefInItsOwnCopy) {
   UseScratchRoot();
   Write("C.json", R"({"name": "C", "components": [{"type": "Pointer", "_target": "Leaf"}],
@@ -393,9 +422,12 @@ TEST_F(TemplatesTest, BadTemplatesAreRefusedWithOneMessageNamingFileAndPath) {
       {"bad nested template", R"({"name":"A","children":[{"template":"Broken/BadField"}]})",
        "templates/Broken/BadField.json", "/children/0/components/0/_strength",
        "expected an integer, got the number 1.5", "bad.json: /children/0/template"},
-      {"nested template given components",
-       R"({"name":"A","children":[{"template":"Parts/Hand","components":[]}]})", "bad.json",
-       "/children/0/components", "unknown key \"components\" (a nested template takes"},
+      {"nested template given components that are not a list",
+       R"({"name":"A","children":[{"template":"Parts/Hand","components":{}}]})", "bad.json",
+       "/children/0/components", "expected an array of components"},
+      {"nested template given an unknown component",
+       R"({"name":"A","children":[{"template":"Parts/Hand","components":[{"type":"Nope"}]}]})", "bad.json",
+       "/children/0/components/0/type", "unknown component type \"Nope\""},
       {"override of a missing object",
        R"({"name":"A","children":[{"template":"Parts/Hand","overrides":{"Thumb":{"active":false}}}]})",
        "bad.json", "/children/0/overrides/Thumb", "no object at path \"Thumb\" in \"Parts/Hand\""},

@@ -333,6 +333,86 @@ TEST_F(PhysicsTest, MovedStaticColliderIsHitAtItsNewPlace) {
   EXPECT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}));
 }
 
+// A query right after another finds the stage as it is now, whatever changed
+// in between: the collider's own pose, an ancestor's, its shape, its layer,
+// its trigger flag, or a new object.
+TEST_F(PhysicsTest, EachQuerySeesWhatChangedSinceTheLastOne) {
+  struct Case {
+    const char* change;
+    SceneObject* (*apply)(SceneObject& holder, SceneObject& wall);  // returns an object it made
+    float distance;  // of the nearest hit along +z from the origin, 0 for none
+    size_t hits;
+  } cases[] = {
+      {"nothing", [](SceneObject&, SceneObject&) -> SceneObject* { return nullptr; }, 4.5f, 1},
+      {"own pose",
+       [](SceneObject&, SceneObject& w) -> SceneObject* {
+         w.transform().SetLocalPosition({0, 0, 3});
+         return nullptr;
+       },
+       2.5f, 1},
+      {"ancestor moved",
+       [](SceneObject& h, SceneObject&) -> SceneObject* {
+         h.transform().SetPosition({0, 0, 2});
+         return nullptr;
+       },
+       6.5f, 1},
+      {"ancestor moved away",
+       [](SceneObject& h, SceneObject&) -> SceneObject* {
+         h.transform().SetPosition({5, 0, 0});
+         return nullptr;
+       },
+       0, 0},
+      {"shape",
+       [](SceneObject&, SceneObject& w) -> SceneObject* {
+         w.GetComponent<BoxCollider>()->SetSize({1, 1, 3});
+         return nullptr;
+       },
+       3.5f, 1},
+      {"layer",
+       [](SceneObject&, SceneObject& w) -> SceneObject* {
+         w.SetLayer(Layers::IgnoreRaycast);
+         return nullptr;
+       },
+       0, 0},
+      {"trigger",
+       [](SceneObject&, SceneObject& w) -> SceneObject* {
+         w.GetComponent<Collider>()->SetIsTrigger(true);
+         return nullptr;
+       },
+       0, 0},
+      {"new object in front",
+       [](SceneObject&, SceneObject&) {
+         return Box("Front", {0, 0, 2}, {1, 1, 1});
+       },
+       1.5f, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    SceneObject* holder = SceneObject::Create("Holder");
+    SceneObject* wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
+    wall->transform().SetParent(&holder->transform(), false);
+    wall->transform().SetLocalPosition({0, 0, 5});
+    Frames(1);
+    const Ray ray({0, 0, 0}, {0, 0, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(
+        Physics::Raycast(ray, hit, 100, LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    SceneObject* made = c.apply(*holder, *wall);
+    const bool found =
+        Physics::Raycast(ray, hit, 100, LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(found, c.distance > 0);
+    if (found) {
+      EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+    EXPECT_EQ(Physics::RaycastAll(ray, 100, LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::Ignore)
+                  .size(),
+              c.hits);
+    DestroyImmediate(holder);
+    if (made) DestroyImmediate(made);
+  }
+}
+
 // Like static colliders, bodies are hit where their transforms are now: a
 // body moved by its transform and a child collider moved on its body.
 TEST_F(PhysicsTest, MovedBodiesAreHitAtTheirNewPlaceWithoutAStep) {

@@ -249,3 +249,51 @@ TEST(HttpDate, TheThreeFormsAndWhatIsNotADate) {
 
 }  // namespace
 }  // namespace zr
+
+namespace {
+
+TEST(Http, PostSendsItsBodyAndTypeAndReadsTheAnswerLikeAGet) {
+  std::string receivedBody, receivedType, receivedExpect = "none";
+  zr::test::LoopbackServer server([&](httplib::Server& s, zr::test::LoopbackServer&) {
+    s.Post("/in", [&](const httplib::Request& req, httplib::Response& res) {
+      receivedBody = req.body;
+      receivedType = req.get_header_value("Content-Type");
+      if (req.has_header("Expect")) receivedExpect = req.get_header_value("Expect");
+      res.set_content("{\"ok\": true}", "application/json");
+    });
+    s.Post("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    s.Post("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/in", 302); });
+    s.Get("/in", [&](const httplib::Request&, httplib::Response& res) {
+      receivedBody = "GET";
+      res.set_content("{}", "application/json");
+    });
+  });
+  const std::string body(100000, 'x');  // larger than one write: curl must read it all from the request
+  auto ok = zr::Http::Post(server.url("/in"), body, "application/json");
+  zr::test::PollUntilDone(*ok);
+  EXPECT_TRUE(ok->succeeded()) << ok->error();
+  EXPECT_EQ(ok->status(), 200);
+  EXPECT_EQ(ok->body(), "{\"ok\": true}");
+  EXPECT_EQ(receivedBody, body);
+  EXPECT_EQ(receivedType, "application/json");
+  EXPECT_EQ(receivedExpect, "none");
+
+  auto failed = zr::Http::Post(server.url("/fail"), "{}", "application/json");
+  zr::test::PollUntilDone(*failed);
+  EXPECT_FALSE(failed->succeeded());
+  EXPECT_EQ(failed->status(), 500);
+  EXPECT_EQ(failed->error().rfind("HTTP 500", 0), 0u) << failed->error();
+
+  // A redirect is the answer, not a GET of the new place without the body.
+  receivedBody.clear();
+  auto moved = zr::Http::Post(server.url("/moved"), "{}", "application/json");
+  zr::test::PollUntilDone(*moved);
+  EXPECT_EQ(moved->status(), 302);
+  EXPECT_TRUE(receivedBody.empty()) << "followed as " << receivedBody;
+
+  auto refused = zr::Http::Post("file:///etc/passwd", "{}", "application/json");
+  EXPECT_TRUE(refused->isDone());
+  EXPECT_FALSE(refused->succeeded());
+}
+
+}  // namespace

@@ -247,7 +247,7 @@ TEST_F(MeshUploadTest, AStripGrownByAppendsDrawsLikeOneMadeInOneGo) {
   grown->MarkDynamic();
   filter->SetSharedMesh(grown);
   // A second renderer in the same context uploads the same mesh on its own schedule.
-  GlRenderer other;
+  GlRenderer other(CheckingQuality());  // drawn like the fixture's own
   std::string error;
   ASSERT_TRUE(other.Init(&error)) << error;
   for (int k = 0; k < kCount; ++k) {

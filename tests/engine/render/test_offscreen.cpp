@@ -61,9 +61,25 @@ TEST_F(OffscreenTest, DemoSceneFrameIsLitShadowedAndWritesAsPng) {
   EXPECT_FALSE(WritePng(path, FrameImage{}, &error));
 }
 
+class ShadowTest : public OffscreenTest {
+ protected:
+  void ExpectShadowUnderACaster();
+};
+
 // A lit floor with a box between it and the light: the floor under the box
-// is darker than the open floor, and the box's lit side is its colour.
-TEST_F(OffscreenTest, ShadowsDarkenTheFloorBehindACaster) {
+// is darker than the open floor, and the box's lit side is its colour, at the
+// game's quality as at the checking one.
+TEST_F(ShadowTest, ShadowsDarkenTheFloorBehindACaster) {
+  for (const RenderQuality& quality : {RenderQuality{}, CheckingQuality()}) {
+    SCOPED_TRACE(quality.shadowMapSize);
+    std::string error;
+    ASSERT_TRUE(StartBackend(quality, &error)) << error;
+    ExpectShadowUnderACaster();
+    for (SceneObject* root : scene->GetRootGameObjects()) DestroyImmediate(root);
+  }
+}
+
+void ShadowTest::ExpectShadowUnderACaster() {
   Camera* cam = MakeCamera({0, 12, 0}, {90, 0, 0});
   cam->SetOrthographic(true);
   cam->SetOrthographicSize(6);

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zr {
+class ComponentRegistry;
+}
+
+namespace MardleLib {
+void RegisterAdsComponents(zr::ComponentRegistry& registry);
+}

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <chrono>
 
 namespace zr {
 namespace {
@@ -125,8 +125,8 @@ bool ParseRfc850(std::string_view text, Parts& p) {
   // A two-digit year that would lie more than 50 years ahead is the most
   // recent past year with those digits.
   // The year from the clock itself: a 32-bit time_t (32-bit ARM) ends in 2038.
-  const int thisYear =
-      static_cast<int>(std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(Clock::now())).year());
+  const int thisYear = static_cast<int>(
+      std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(Clock::now())).year());
   int year = thisYear - thisYear % 100 + yy;
   if (year > thisYear + 50) year -= 100;
   p.year = year;

@@ -59,9 +59,9 @@ class AppRun : public ::testing::Test {
     const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
     const std::string emulator = zr::test::EmulatorCommand();
     const std::string command = "ZIPRAIL_RENDER_MSAA_SAMPLES=0 ZIPRAIL_RENDER_SHADOW_MAP_SIZE=512 " + prefix +
-                                (emulator.empty() ? "" : " '" + emulator + "'") + " '" + Executable().string() +
-                                "' --data-dir '" + (dir.path() / "data").string() + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+                                (emulator.empty() ? "" : " '" + emulator + "'") + " '" +
+                                Executable().string() + "' --data-dir '" + (dir.path() / "data").string() +
+                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = Slurp(out);

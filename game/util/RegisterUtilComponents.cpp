@@ -2,6 +2,14 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/util/AuthoringComponents.h"
+#include "game/util/BezierPath.h"
+#include "game/util/Charred.h"
+#include "game/util/HumanAnimatorIK.h"
+#include "game/util/MoveAlongPositionsController.h"
+#include "game/util/PathSources.h"
+#include "game/util/RagdollToggle.h"
+#include "game/util/RotationController.h"
+#include "game/util/RouteGenerators.h"
 
 namespace MardleLib {
 
@@ -9,6 +17,17 @@ void RegisterUtilComponents(zr::ComponentRegistry& registry) {
   registry.Register<ReplaceObjectWithPrefab>();
   registry.Register<EditorUtils::BoneTrasformCopy>();
   registry.Register<EditorUtils::MaterialCopy>();
+  registry.Register<MoveAlongPositionsController>();
+  registry.Register<EditorUtils::PathGenerator>();
+  registry.Register<MardlePathGeneratorWrapper>();
+  registry.Register<BezierPath>();
+  registry.Register<BezierPathWrapper>();
+  registry.Register<App::Core::Service::RouteGenerator>();
+  registry.Register<App::Core::Service::BezierRouteGenerator>();
+  registry.Register<RotationController>();
+  registry.Register<HumanAnimatorIK>();
+  registry.Register<Charred>();
+  registry.Register<RagdollToggle>();
 }
 
 }  // namespace MardleLib

@@ -266,6 +266,10 @@ void GameController::Retry() {
 
 void GameController::DidRewind() {
   _isRewinding = false;
+  // A skip during the rewind has already sent the stage to its clear; the
+  // end of the rewind must not take that back.
+  const auto s = _status.Value();
+  if (s == Status::WillClear || s == Status::Clear) return;
   SpawnPlayer();
   _status.SetValue(Status::Playing);
   ShowOverlay(true);

@@ -9,8 +9,8 @@
 namespace App::Game::Dispatcher {
 namespace {
 
-// Spawned when no player template is set up: the stand-in rider.
-constexpr const char* kStandInTemplate = "Stage/Player/StandInPlayer";
+// Spawned when no player template is set up: the default rider.
+constexpr const char* kDefaultTemplate = "Stage/Player/Male";
 
 // Keeps the call safe when nothing could be spawned.
 class InertPlayerPresenter final : public Presenter::IPlayerPresenter {
@@ -49,7 +49,7 @@ std::shared_ptr<Presenter::IPlayerPresenter> PlayerDispatcher::Dispatch(Const::k
                                                                         const zr::Vector3& forward,
                                                                         bool needWallFall, bool isImmortal,
                                                                         bool useJailbreakSkin) {
-  std::string path = kStandInTemplate;
+  std::string path = kDefaultTemplate;
   if (!_Prefabs.empty()) {
     const int count = static_cast<int>(_Prefabs.size());
     int index = TemplateIndex(playerType, useJailbreakSkin) % count;

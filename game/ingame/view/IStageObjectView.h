@@ -6,15 +6,14 @@
 
 namespace App::Game::View {
 
-// The rider's blow-away reaction; filled in with the rider's body.
-class IBlowAwayView;
+class IHumanBlowAwayView;
 
 class IStageObjectView {
  public:
   virtual ~IStageObjectView() = default;
 
   // The rider's body touched this object at hitPoint.
-  virtual void OnHitHuman(IBlowAwayView* blowAwayView, const zr::Vector3& hitPoint) = 0;
+  virtual void OnHitHuman(IHumanBlowAwayView* blowAwayView, const zr::Vector3& hitPoint) = 0;
   // The player started drawing a line.
   virtual void DrawStart() = 0;
   // The line is finished and the ride starts.

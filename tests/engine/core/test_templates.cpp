@@ -172,6 +172,37 @@ TEST_F(TemplatesTest, ComponentsAddedToANestedRootJoinItsOwnAndLeaveItsChildrenA
   EXPECT_TRUE(At(finger, "Tip")->GetComponents<Grip>().empty());
 }
 
+// A spinner on a model's wheel, say: components added from an override to an
+// object inside the nested copy, with objects before and after it keeping theirs.
+TEST_F(TemplatesTest, OverridesMayAddComponentsToObjectsInsideTheNestedCopy) {
+  auto outer = Template::Parse(R"({"name": "Outer", "children": [
+      {"template": "Parts/Hand",
+       "overrides": {"Finger/Tip": {"components": [{"type": "Grip", "_strength": 9}]},
+                     "Finger": {"components": [{"type": "Pointer", "_target": "Hand"}]}}},
+      {"name": "After", "components": [{"type": "Grip", "_strength": 3}]}]})",
+                               "outer.json");
+  ASSERT_TRUE(outer);
+  SceneObject* o = Instantiate(*outer);
+  ASSERT_TRUE(o);
+  SceneObject* hand = At(o, "Hand");
+  SceneObject* finger = At(o, "Hand/Finger");
+  SceneObject* tip = At(o, "Hand/Finger/Tip");
+  SceneObject* after = At(o, "After");
+  ASSERT_TRUE(hand && finger && tip && after);
+  ASSERT_EQ(hand->GetComponents<Grip>().size(), 1u);
+  EXPECT_EQ(hand->GetComponent<Grip>()->strength(), 1);
+  EXPECT_EQ(hand->GetComponent<Pointer>()->_target.get(), tip);
+  auto pointers = finger->GetComponents<Pointer>();
+  ASSERT_EQ(pointers.size(), 2u);
+  EXPECT_EQ(pointers[0]->_target.get(), tip);   // its own first
+  EXPECT_EQ(pointers[1]->_target.get(), hand);  // the added one: a path from the outer root
+  ASSERT_EQ(tip->GetComponents<Grip>().size(), 1u);
+  EXPECT_EQ(tip->GetComponent<Grip>()->strength(), 9);
+  ASSERT_EQ(after->GetComponents<Grip>().size(), 1u);
+  EXPECT_EQ(after->GetComponent<Grip>()->strength(), 3);
+  EXPECT_TRUE(after->GetComponents<Pointer>().empty());
+}
+
 TEST_F(TemplatesTest, NestingThreeLevelsDeepKeepsEveryOverrideAndRefInItsOwnCopy) {
   UseScratchRoot();
   Write("C.json", R"({"name": "C", "components": [{"type": "Pointer", "_target": "Leaf"}],

@@ -3,10 +3,12 @@
 // presenter, the line presenter and the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/rx/Scheduler.h"
@@ -25,13 +27,12 @@
 #include "game/ingame/view/DebugFingerView.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "game/ingame/view/UIOutGameView.h"
-#include "engine/audio/Audio.h"
 #include "game/util/feedback/SoundManager.h"
 #include "game/util/feedback/VibeHelper.h"
 #include "support/EngineFixture.h"
-#include "support/TempStore.h"
 #include "support/RecordingHaptics.h"
 #include "support/SoundManagerFixture.h"
+#include "support/TempStore.h"
 
 namespace {
 
@@ -452,6 +453,24 @@ TEST_F(ControllerTest, SkipClearsFromAnyStatus) {
     clock.Advance(1);
     EXPECT_EQ(status(), kInGameStatus::Clear);
   }
+}
+
+// The rewind ends (did-rewind) between the skip and its clear timer: the skip
+// must still reach Clear, and no fresh rider is placed on a cleared stage.
+TEST_F(ControllerTest, SkipDuringARewindStillClearsWhenTheRewindEnds) {
+  Make();
+  Ride();
+  controller->TouchStart(kTouch);
+  ASSERT_EQ(status(), kInGameStatus::Rewind);
+  const int players = stage->players;
+  controller->Skip();
+  ASSERT_EQ(status(), kInGameStatus::WillClear);
+  stage->didRewind.OnNext();
+  EXPECT_EQ(status(), kInGameStatus::WillClear);
+  EXPECT_EQ(stage->players, players);
+  clock.Advance(1);
+  EXPECT_EQ(status(), kInGameStatus::Clear);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), kInGameStatus::Playing), 1) << "only the first Playing";
 }
 
 TEST_F(ControllerTest, DevelopmentBuildWithClearModeOffRetriesInsteadOfClearing) {

@@ -9,7 +9,9 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/rx/Timer.h"
 #include "game/GameComponents.h"
 #include "game/data/PlayingDataManager.h"
 #include "game/ingame/dispatcher/PlayerDispatcher.h"
@@ -17,6 +19,7 @@
 #include "game/ingame/presenter/PlayerPresenter.h"
 #include "game/ingame/presenter/StagePresenter.h"
 #include "game/ingame/service/StageCreator.h"
+#include "game/ingame/view/HumanBodyViews.h"
 #include "game/ingame/view/IGoalView.h"
 #include "game/ingame/view/IStageObjectView.h"
 #include "game/ingame/view/StageView.h"
@@ -35,7 +38,7 @@ class RecordingStageObject : public zr::Component, public View::IStageObjectView
  public:
   std::vector<std::string>* log = nullptr;
 
-  void OnHitHuman(View::IBlowAwayView*, const zr::Vector3&) override { Write("OnHitHuman"); }
+  void OnHitHuman(View::IHumanBlowAwayView*, const zr::Vector3&) override { Write("OnHitHuman"); }
   void DrawStart() override { Write("DrawStart"); }
   void PlayStart() override { Write("PlayStart"); }
   void Rewind(float duration) override { Write("Rewind(" + std::to_string(duration).substr(0, 3) + ")"); }
@@ -59,6 +62,72 @@ class RecordingGoal : public zr::Component, public View::IGoalView {
   void CountDownCancel() override { log->push_back("Goal:CountDownCancel"); }
 };
 
+// A player whose happenings the test raises by hand (the real rider's
+// judgement is tested with the player presenter): it keeps the spawned
+// object, says where its handle is, and clears when its landing countdown
+// runs out unless cancelled.
+class ScriptedPlayer final : public Presenter::IPlayerPresenter {
+ public:
+  explicit ScriptedPlayer(zr::SceneObject& viewObject) : _viewObject(viewObject.ref()) {
+    zr::Transform* handle = viewObject.transform().Find("Handle");
+    _handle = handle ? handle->sceneObject().ref() : viewObject.ref();
+  }
+  ~ScriptedPlayer() override { _countDown.Dispose(); }
+
+  zr::Observable<zr::Unit> ObservableOnLanding() const override { return _landing.AsObservable(); }
+  zr::Observable<zr::Unit> ObservableOnLandingCancel() const override {
+    return _landingCancel.AsObservable();
+  }
+  zr::Observable<zr::Unit> ObservableOnClear() const override { return _clear.AsObservable(); }
+  zr::Observable<zr::Unit> ObservableOnDead() const override { return _dead.AsObservable(); }
+  zr::Vector3 HandlePosition() const override {
+    return _handle ? _handle->transform().position() : zr::Vector3();
+  }
+  zr::Ref<zr::SceneObject> CameraFollowed() const override { return _handle; }
+  void SetNeedWallFall(bool flg) override { _needWallFall = flg; }
+  void SetIsImmortal(bool flg) override { _isImmortal = flg; }
+  void DrawStart() override {}
+  void PlayStart(const std::vector<zr::Vector3>& path) override { _path = path; }
+  void StartLandingCountDown(float duration) override {
+    _countDown.Dispose();
+    _lastCountDown = duration;
+    if (duration <= 0.0f) return _clear.OnNext();
+    _countDown = zr::Rx::Timer(duration).Subscribe([this] { _clear.OnNext(); });
+  }
+  void Clear() override { _isClear = true; }
+  void Rewind(float) override { _countDown.Dispose(); }
+  void Dispose() override {
+    if (_disposed) return;
+    _disposed = true;
+    _countDown.Dispose();
+    if (auto* view = _viewObject.get()) zr::Destroy(view);
+  }
+
+  void FireLanding() { _landing.OnNext(); }
+  void FireLandingCancel() {
+    _countDown.Dispose();
+    _landingCancel.OnNext();
+  }
+  void FireClear() { _clear.OnNext(); }
+  void FireDead() { _dead.OnNext(); }
+
+  bool needWallFall() const { return _needWallFall; }
+  bool isImmortal() const { return _isImmortal; }
+  bool isClear() const { return _isClear; }
+  bool isDisposed() const { return _disposed; }
+  float lastCountDown() const { return _lastCountDown; }
+  const std::vector<zr::Vector3>& path() const { return _path; }
+  const zr::Ref<zr::SceneObject>& viewObject() const { return _viewObject; }
+
+ private:
+  zr::Subject<zr::Unit> _landing, _landingCancel, _clear, _dead;
+  zr::Ref<zr::SceneObject> _viewObject, _handle;
+  std::vector<zr::Vector3> _path;
+  zr::Disposable _countDown;
+  float _lastCountDown = -1.0f;
+  bool _needWallFall = false, _isImmortal = false, _isClear = false, _disposed = false;
+};
+
 class StagePresenterTest : public zr::test::EngineTest {
  protected:
   void SetUp() override {
@@ -73,6 +142,7 @@ class StagePresenterTest : public zr::test::EngineTest {
     stageDispatcher = root->AddComponent<Dispatcher::StageDispatcher>();
     stageDispatcher->_container = container;
     playerDispatcher = root->AddComponent<Dispatcher::PlayerDispatcher>();
+    playerDispatcher->SetFactory([](zr::SceneObject& o) { return std::make_shared<ScriptedPlayer>(o); });
   }
 
   // Spawns the stage, puts recorders on some of its objects before the
@@ -101,8 +171,8 @@ class StagePresenterTest : public zr::test::EngineTest {
     target->AddComponent<RecordingStageObject>()->log = &log;
   }
 
-  std::shared_ptr<Presenter::PlayerPresenter> SpawnPlayer() {
-    auto player = std::dynamic_pointer_cast<Presenter::PlayerPresenter>(
+  std::shared_ptr<ScriptedPlayer> SpawnPlayer() {
+    auto player = std::dynamic_pointer_cast<ScriptedPlayer>(
         presenter->DispatchPlayer(*playerDispatcher, Const::kPlayerType::Male, false, false, false));
     EXPECT_TRUE(player);
     return player;
@@ -221,7 +291,7 @@ TEST_F(StagePresenterTest, LandingCancelStopsTheGoalRing) {
 TEST_F(StagePresenterTest, AfterTheClearThePlayersHappeningsAreIgnored) {
   struct Case {
     std::string name;
-    std::function<void(Presenter::PlayerPresenter&)> fire;
+    std::function<void(ScriptedPlayer&)> fire;
     std::function<int(const Counts&)> count;
   };
   const std::vector<Case> cases = {
@@ -287,6 +357,38 @@ TEST_F(StagePresenterTest, RewindAnnouncesAtOnceAndEndsHalfASecondLater) {
   const auto did = Expected("DidRewind");
   expected.insert(expected.end(), did.begin(), did.end());
   EXPECT_EQ(log, expected);
+}
+
+// With the real rider: every body part glides back to its pose at the ride's
+// start over the half second, and only then is the player object replaced.
+TEST_F(StagePresenterTest, TheRiderGlidesBackBeforeThePlayerIsReplaced) {
+  Spawn();
+  Count();
+  playerDispatcher->SetFactory({});
+  auto player = std::dynamic_pointer_cast<Presenter::PlayerPresenter>(
+      presenter->DispatchPlayer(*playerDispatcher, Const::kPlayerType::Male, false, false, false));
+  ASSERT_TRUE(player);
+  Frames(2);
+  const auto object = player->viewObject();
+  zr::Transform* hips = object->transform().Find("Rider/Hips");
+  ASSERT_NE(hips, nullptr);
+  presenter->PlayStart({zr::Vector3(0, 5, 0), zr::Vector3(2, 1, 0)});
+  const zr::Vector3 start = hips->position();
+  object->GetComponentInChildren<View::HumanSimpleBodyView>()->Fall();
+  engine->RunSeconds(0.6f);
+  ASSERT_GT((hips->position() - start).magnitude(), 0.2f) << "he dropped onto the platform below";
+
+  presenter->Rewind();
+  engine->RunSeconds(0.45f);
+  ASSERT_TRUE(object) << "still gliding";
+  EXPECT_GT((hips->position() - start).magnitude(), 1e-4f);
+  EXPECT_LT((hips->position() - start).magnitude(), 0.1f);
+  EXPECT_EQ(counts.didRewind, 0);
+  engine->RunSeconds(0.1f);
+  EXPECT_EQ(counts.didRewind, 1);
+  EXPECT_TRUE(player->isDisposed());
+  Frames(1);
+  EXPECT_FALSE(object) << "replaced once back at the start";
 }
 
 TEST_F(StagePresenterTest, DisposeCancelsAPendingRewind) {
@@ -398,8 +500,8 @@ TEST_F(StagePresenterTest, PlayerSpawnsUnderTheTopmostObjectWithItsOptions) {
     bool needWallFall, isImmortal;
   };
   for (const Case c : {Case{true, false}, Case{false, true}}) {
-    auto player = std::dynamic_pointer_cast<Presenter::PlayerPresenter>(
-        presenter->DispatchPlayer(*playerDispatcher, Const::kPlayerType::Ninja, c.needWallFall, c.isImmortal, true));
+    auto player = std::dynamic_pointer_cast<ScriptedPlayer>(presenter->DispatchPlayer(
+        *playerDispatcher, Const::kPlayerType::Ninja, c.needWallFall, c.isImmortal, true));
     ASSERT_TRUE(player);
     EXPECT_EQ(player->needWallFall(), c.needWallFall);
     EXPECT_EQ(player->isImmortal(), c.isImmortal);

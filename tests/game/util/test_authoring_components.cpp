@@ -16,10 +16,7 @@ TEST(AuthoringComponents, RegisterUnderTheNamesTheContentUses) {
   zr::ComponentRegistry registry;
   MardleLib::RegisterUtilComponents(registry);
   MardleLib::RegisterFeedbackComponents(registry);
-  EXPECT_EQ(registry.Names(),
-            (std::vector<std::string>{"BoneTrasformCopy", "BtnSoundView", "BtnToggleView", "BtnVibeView",
-                                      "HapTicWithDuration", "HapTicWithInterval", "MaterialCopy",
-                                      "ReplaceObjectWithPrefab", "SEPlayer", "SoundManager"}));
+  EXPECT_EQ(registry.Names(), (std::vector<std::string>{"BezierPath", "BezierPathWrapper", "BezierRouteGenerator", "BoneTrasformCopy", "BtnSoundView", "BtnToggleView", "BtnVibeView", "Charred", "HapTicWithDuration", "HapTicWithInterval", "HumanAnimatorIK", "MardlePathGeneratorWrapper", "MaterialCopy", "MoveAlongPositionsController", "PathGenerator", "RagdollToggle", "ReplaceObjectWithPrefab", "RotationController", "RouteGenerator", "SEPlayer", "SoundManager"}));
   auto made = registry.Create("BoneTrasformCopy");
   EXPECT_NE(dynamic_cast<MardleLib::EditorUtils::BoneTrasformCopy*>(made.get()), nullptr);
 }

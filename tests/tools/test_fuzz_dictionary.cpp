@@ -79,7 +79,7 @@ std::set<std::string> DictionaryTokens(const std::filesystem::path& file) {
 }
 
 TEST(FuzzDictionary, NamesEveryRegisteredTypeFieldAndMember) {
-  auto& registry = ComponentRegistry::Instance();
+  ComponentRegistry registry;  // the game's types only, not what other tests registered
   RegisterEngineComponents(registry);
   ziprail::RegisterGameComponents(registry);
   std::set<std::string> names;

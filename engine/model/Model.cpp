@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/animation/ClipLibrary.h"
 #include "engine/core/Resources.h"
@@ -43,8 +47,10 @@ struct Refusal {
 
 [[noreturn]] void Refuse(std::string message) { throw Refusal{std::move(message)}; }
 
-std::string Str(size_t v) { return std::to_string(v); }
-std::string Str(int v) { return std::to_string(v); }
+// Any integer type as text: size_t is unsigned int on 32-bit ARM and unsigned long on a 64-bit
+// desktop, so one overload per type would be ambiguous for uint64_t on one of them.
+template <class T>
+requires std::is_integral_v<T> std::string Str(T v) { return std::to_string(v); }
 
 // ------------------------------------------------------------ file access
 
@@ -889,9 +895,45 @@ std::string WithoutExtension(const std::string& path) {
   return path;
 }
 
+// The JSON text of a .gltf file, or of a .glb file's first chunk; empty when there is none (the
+// glTF reader then refuses the file itself).
+std::string_view JsonText(std::string_view bytes) {
+  if (bytes.size() < 4 || bytes.substr(0, 4) != "glTF") return bytes;
+  if (bytes.size() < 20 || bytes.substr(16, 4) != "JSON") return {};
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 12;
+  const uint64_t length = uint64_t{p[0]} | uint64_t{p[1]} << 8 | uint64_t{p[2]} << 16 | uint64_t{p[3]} << 24;
+  if (length > bytes.size() - 20) return {};
+  return bytes.substr(20, static_cast<size_t>(length));
+}
+
+// The glTF reader keeps counts, offsets and lengths in size_t and indices in int, and casts
+// whatever number the file has into them: past 32 bits a number would wrap round (on 32-bit
+// ARM a byte offset of 4294967300 reads as 4) and an impossible file would load as another one.
+// No number a file within kMaxFileBytes needs comes near 2^31, so larger ones (outside
+// "extras", the file's own data) are refused by name.
+void RefuseOversizedIntegers(std::string_view bytes) {
+  const nlohmann::json doc = nlohmann::json::parse(JsonText(bytes), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return;  // the glTF reader says what is wrong with it
+  std::vector<std::pair<const nlohmann::json*, std::string>> pending{{&doc, ""}};
+  while (!pending.empty()) {
+    auto [node, path] = pending.back();
+    pending.pop_back();
+    if (node->is_object()) {
+      for (const auto& [key, value] : node->items())
+        if (key != "extras") pending.emplace_back(&value, path.empty() ? key : path + "." + key);
+    } else if (node->is_array()) {
+      for (size_t i = 0; i < node->size(); ++i) pending.emplace_back(&(*node)[i], path + "[" + Str(i) + "]");
+    } else if (node->is_number_unsigned() ? node->get<uint64_t>() > uint64_t{INT32_MAX}
+                                          : node->is_number_integer() && node->get<int64_t>() < INT32_MIN) {
+      Refuse(path + " is " + node->dump() + ", past the 32-bit range a glTF number may have here");
+    }
+  }
+}
+
 std::shared_ptr<const ModelData> ParseOrThrow(std::string_view bytes, const std::string& file,
                                               const std::string& resourcePath) {
   if (bytes.size() > Model::kMaxFileBytes) Refuse("is larger than " + Str(Model::kMaxFileBytes) + " bytes");
+  RefuseOversizedIntegers(bytes);
   tinygltf::TinyGLTF loader;
   FileAccess access{!resourcePath.empty()};
   loader.SetFsCallbacks(

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 
 namespace zr {
 namespace {
@@ -123,11 +123,10 @@ bool ParseRfc850(std::string_view text, Parts& p) {
         s.TimeOfDay(p.hour, p.minute, p.second) && s.Literal(' ') && s.Word("GMT") && s.done()))
     return false;
   // A two-digit year that would lie more than 50 years ahead is the most
-  // recent past year with those digits.
-  const std::time_t now = Clock::to_time_t(Clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  const int thisYear = utc.tm_year + 1900;
+  // recent past year with those digits. This year comes from the clock's own
+  // calendar: a 32-bit time_t (32-bit ARM) ends in 2038.
+  const int thisYear = static_cast<int>(
+      std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(Clock::now())).year());
   int year = thisYear - thisYear % 100 + yy;
   if (year > thisYear + 50) year -= 100;
   p.year = year;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 namespace MardleLib {
 
@@ -40,8 +41,38 @@ Civil CivilOf(int64_t ticks) { return CivilFromDays(ticks / DateTime::TicksPerDa
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+bool IsLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// 0 = Sunday.
+int64_t WeekdayOfDays(int64_t days) { return ((days % 7) + 7 + 4) % 7; }  // 1970-01-01 was a Thursday
+
+// A std::time_t of 32 bits (32-bit ARM, where the game ships) ends in January 2038 and
+// begins in December 1901. Past those ends the instant t is moved to the same day and time of a
+// year of the same calendar (leap or not, 1 January on the same weekday) inside the range:
+// a zone's rules name their changes by month, week and weekday, so they fall on the same days
+// there. With a 64-bit time_t every instant fits and is taken as it is.
+int64_t InTimeTRange(int64_t t) {
+  constexpr int64_t kFirst = std::numeric_limits<std::time_t>::min();
+  constexpr int64_t kLast = std::numeric_limits<std::time_t>::max();
+  if (t >= kFirst && t <= kLast) return t;
+  const int64_t days = FloorDiv(t, 86400);
+  const int64_t secondOfDay = t - days * 86400;
+  const int64_t year = CivilFromDays(days).year;
+  const int64_t dayOfYear = days - DaysFromCivil(year, 1, 1);
+  const bool leap = IsLeap(year);
+  const int64_t weekday = WeekdayOfDays(DaysFromCivil(year, 1, 1));
+  // 28 years without a skipped leap year hold every calendar; these lie inside either range.
+  const int64_t firstYear = t > kLast ? 2010 : 1902;
+  for (int64_t y = firstYear; y < firstYear + 28; ++y) {
+    const int64_t jan1 = DaysFromCivil(y, 1, 1);
+    if (IsLeap(y) == leap && WeekdayOfDays(jan1) == weekday) return (jan1 + dayOfYear) * 86400 + secondOfDay;
+  }
+  return t > kLast ? kLast : kFirst;
+}
+
 // Local wall-clock offset from universal time, in seconds, at the universal instant t.
-std::optional<int64_t> OffsetAtUtc(std::time_t t) {
+std::optional<int64_t> OffsetAtUtc(int64_t instant) {
+  const std::time_t t = static_cast<std::time_t>(InTimeTRange(instant));
   std::tm local{};
   if (!localtime_r(&t, &local)) return std::nullopt;
   const int64_t localSeconds =
@@ -93,8 +124,8 @@ DateTime DateTime::ToUniversalTime() const {
   // numbers read as universal time, then correct once (enough across a
   // daylight-saving change, which moves the offset by at most an hour).
   const int64_t localSeconds = FloorDiv(_ticks - UnixEpochTicks, TicksPerSecond);
-  int64_t offset = OffsetAtUtc(static_cast<std::time_t>(localSeconds)).value_or(0);
-  offset = OffsetAtUtc(static_cast<std::time_t>(localSeconds - offset)).value_or(offset);
+  int64_t offset = OffsetAtUtc(localSeconds).value_or(0);
+  offset = OffsetAtUtc(localSeconds - offset).value_or(offset);
   return DateTime(_ticks, DateTimeKind::Utc).AddSeconds(-offset);
 }
 
@@ -102,7 +133,7 @@ DateTime DateTime::ToLocalTime() const {
   if (_kind == DateTimeKind::Local) return *this;
   if (_kind == DateTimeKind::Unspecified) return DateTime(_ticks, DateTimeKind::Local);
   const int64_t utcSeconds = FloorDiv(_ticks - UnixEpochTicks, TicksPerSecond);
-  const int64_t offset = OffsetAtUtc(static_cast<std::time_t>(utcSeconds)).value_or(0);
+  const int64_t offset = OffsetAtUtc(utcSeconds).value_or(0);
   return DateTime(_ticks, DateTimeKind::Local).AddSeconds(offset);
 }
 

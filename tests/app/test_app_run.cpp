@@ -109,7 +109,9 @@ TEST_F(AppRun, AWindowWithoutASoundCardPlaysOnWithOneWarning) {
   if (fs::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
   // Under the sanitizers: the display and GL libraries SDL loads (and unloads) for a window
   // leave allocations LeakSanitizer cannot even name; they are not the game's.
-  Outcome r = Start("--scene InGame --frames 30", "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a ");
+  // A small window: where GL is drawn in software (under an emulator, seconds for a
+  // full-size frame), the frames would take most of the run and tell nothing more.
+  Outcome r = Start("--scene InGame --frames 30 --size 180x320", "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a ");
   // Parallel xvfb-run calls can race for a display number; that says nothing about the game.
   if (r.err.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << r.err;
   ASSERT_EQ(r.status, 0) << r.err;

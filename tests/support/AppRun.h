@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Emulator.h"
 #include "support/TempDir.h"
 
 namespace ziprail::test {
@@ -56,10 +57,11 @@ class AppRun : public ::testing::Test {
   Outcome Start(const std::string& args, const std::string& prefix = "") {
     Outcome r;
     const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+    const std::string emulator = zr::test::EmulatorCommand();
     const std::string command = "ZIPRAIL_RENDER_MSAA_SAMPLES=0 ZIPRAIL_RENDER_SHADOW_MAP_SIZE=512 " + prefix +
-                                " '" + Executable().string() + "' --data-dir '" +
-                                (dir.path() / "data").string() + "' " + args + " >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
+                                (emulator.empty() ? "" : " '" + emulator + "'") + " '" +
+                                Executable().string() + "' --data-dir '" + (dir.path() / "data").string() +
+                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = Slurp(out);

@@ -127,6 +127,20 @@ TEST_F(GltfRefusalTest, BrokenFilesAreRefusedWithTheReason) {
        [](json& j) { j["meshes"][0]["primitives"][0]["mode"] = 1; },
        {},
        "triangles only"},
+      // Numbers the reader would wrap round into its 32-bit fields (size_t on 32-bit ARM, int
+      // everywhere): on ARM the first would read as byte 4 and load.
+      {"byte offset past 32 bits",
+       [](json& j) { j["accessors"][2]["byteOffset"] = uint64_t{4294967300}; },
+       {},
+       "accessors[2].byteOffset is 4294967300"},
+      {"element count past 32 bits",
+       [](json& j) { j["accessors"][0]["count"] = uint64_t{4294967299}; },
+       {},
+       "accessors[0].count is 4294967299"},
+      {"accessor index past 32 bits",
+       [](json& j) { j["meshes"][0]["primitives"][0]["indices"] = uint64_t{4294967298}; },
+       {},
+       "meshes[0].primitives[0].indices is 4294967298"},
       {"not glTF at all",
        [](json& j) {
          j = json::array({1, 2, 3});

@@ -24,6 +24,7 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "game/data/UserDataHelper.h"
+#include "support/Emulator.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -123,8 +124,14 @@ TEST(StoreDurability, SavedValuesSurviveSigkill) {
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string filter = "--gtest_filter=StoreDurabilityChild.WritesUntilKilled";
-    std::string self = "/proc/self/exe";
-    char* argv[] = {self.data(), filter.data(), nullptr};
+    std::string self = zr::test::SelfExecutable().string();
+    // Under an emulator (a cross build) the child is the emulator running this executable.
+    std::string emulator = zr::test::EmulatorCommand();
+    std::vector<char*> argv;
+    if (!emulator.empty()) argv.push_back(emulator.data());
+    argv.push_back(self.data());
+    argv.push_back(filter.data());
+    argv.push_back(nullptr);
 
     int fds[2];
     ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
@@ -135,7 +142,7 @@ TEST(StoreDurability, SavedValuesSurviveSigkill) {
       dup2(fds[1], kReportFd);  // dup2 clears close-on-exec on the copy
       dup2(devNull, STDOUT_FILENO);
       dup2(devNull, STDERR_FILENO);
-      execve(self.c_str(), argv, envp.data());
+      execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
     close(fds[1]);

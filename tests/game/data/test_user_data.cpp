@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -214,6 +215,27 @@ TEST_F(UserDataTest, InstallDateIsStoredOnceAsTicks) {
   EXPECT_EQ(got.kind(), DateTimeKind::Local);
 }
 
+// The tick count is a 64-bit number kept as decimal text: every one of them comes back exactly,
+// including those past 32 bits and past a double's 53-bit mantissa (a round trip through `long`
+// on a 32-bit target, or through a double, would change them).
+TEST_F(UserDataTest, InstallDateTicksRoundTripExactly) {
+  const int64_t cases[] = {0,
+                           1,
+                           int64_t{INT32_MAX},
+                           int64_t{INT32_MAX} + 1,
+                           int64_t{UINT32_MAX} + 1,
+                           (int64_t{1} << 53) + 1,
+                           637528320000000001,
+                           DateTime::MaxTicks - 1,
+                           DateTime::MaxTicks};
+  for (const int64_t ticks : cases) {
+    PlayerPrefs::DeleteKey("install_date");
+    UserDataHelper::SetInstallDate(DateTime(ticks));
+    EXPECT_EQ(Saved("install_date"), std::to_string(ticks));
+    EXPECT_EQ(UserDataHelper::GetInstallDate().ticks(), ticks);
+  }
+}
+
 TEST_F(UserDataTest, InstallDateFallsBackToNow) {
   // Absent: now, so the days since install are 0. A text that is not a tick
   // count (the store edited by hand) gives now as well, with a log line.
@@ -351,11 +373,24 @@ TEST_F(TimeZoneTest, UnixTimeAndZoneConversions) {
       {DateTime::Make(2021, 1, 15, 12, 0, 0, 0, DateTimeKind::Local), DateTime::Make(2021, 1, 15, 11, 0, 0)},
       {DateTime::Make(2021, 7, 15, 12, 0, 0, 0, DateTimeKind::Local), DateTime::Make(2021, 7, 15, 10, 0, 0)},
       {DateTime::Make(2021, 1, 1, 0, 30, 0, 0, DateTimeKind::Local), DateTime::Make(2020, 12, 31, 23, 30, 0)},
+      // Past the end of a 32-bit time_t (January 2038) the zone's rules still hold: an instant
+      // there must not wrap round to another season (2040-11-15 would read as 1904-10-09).
+      {DateTime::Make(2040, 11, 15, 12, 0, 0, 0, DateTimeKind::Local),
+       DateTime::Make(2040, 11, 15, 11, 0, 0)},
+      {DateTime::Make(2040, 7, 15, 12, 0, 0, 0, DateTimeKind::Local), DateTime::Make(2040, 7, 15, 10, 0, 0)},
+      {DateTime::Make(2038, 3, 1, 12, 0, 0, 0, DateTimeKind::Local), DateTime::Make(2038, 3, 1, 11, 0, 0)},
+      {DateTime::Make(2100, 3, 29, 12, 0, 0, 0, DateTimeKind::Local), DateTime::Make(2100, 3, 29, 10, 0, 0)},
+      {DateTime::Make(2100, 3, 27, 12, 0, 0, 0, DateTimeKind::Local), DateTime::Make(2100, 3, 27, 11, 0, 0)},
+      {DateTime::Make(9999, 7, 1, 0, 30, 0, 0, DateTimeKind::Local), DateTime::Make(9999, 6, 30, 22, 30, 0)},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.local.ToUniversalTime(), c.utc);
-    EXPECT_EQ(c.local.ToUniversalTime().kind(), DateTimeKind::Utc);
-    EXPECT_EQ(DateTime(c.utc.ticks(), DateTimeKind::Utc).ToLocalTime(), c.local);
+    const DateTime utc = c.local.ToUniversalTime();
+    EXPECT_EQ(utc, c.utc) << c.local.year() << "-" << c.local.month() << "-" << c.local.day() << ": "
+                          << utc.hour() << ":" << utc.minute() << " UTC";
+    EXPECT_EQ(utc.kind(), DateTimeKind::Utc);
+    const DateTime local = DateTime(c.utc.ticks(), DateTimeKind::Utc).ToLocalTime();
+    EXPECT_EQ(local, c.local) << c.local.year() << "-" << c.local.month() << "-" << c.local.day() << ": "
+                              << local.hour() << ":" << local.minute() << " local";
   }
   // Now() is local time: the zone's offset from UtcNow().
   const int64_t offset = DateTime::Now().ticks() - DateTime::UtcNow().ticks();

@@ -99,6 +99,18 @@ void HandleView::PlayStart(const std::vector<zr::Vector3>& path) {
   if (auto* body = _handleBodyView.get()) body->PlayStart();
 }
 
+zr::Vector3 HandleView::RideVelocity() const {
+  const auto* mover = _moveController.get();
+  if (!mover || !mover->isPlaying()) return zr::Vector3::zero;
+  // Towards the first rest point that is not where the handle is.
+  const auto rest = mover->GetRestPositions();
+  for (size_t i = 1; i < rest.size(); ++i) {
+    const zr::Vector3 direction = (rest[i] - rest[0]).normalized();
+    if (direction != zr::Vector3::zero) return direction * mover->GetSpeed();
+  }
+  return zr::Vector3::zero;
+}
+
 void HandleView::Rewind(float duration) {
   if (zr::Trace::enabled()) zr::Trace::Event("handle_rewind", {{"duration", duration}});
   if (auto* mover = _moveController.get()) mover->Stop();

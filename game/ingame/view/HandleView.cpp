@@ -102,13 +102,17 @@ void HandleView::PlayStart(const std::vector<zr::Vector3>& path) {
 zr::Vector3 HandleView::RideVelocity() const {
   const auto* mover = _moveController.get();
   if (!mover || !mover->isPlaying()) return zr::Vector3::zero;
-  // Towards the first rest point that is not where the handle is.
+  // The way it heads over the next moment of the ride rather than the first
+  // short step: a drawn line begins with a hop from the handle onto the surface.
+  const float lookAhead = mover->GetSpeed() * kRideVelocityLookAhead;
   const auto rest = mover->GetRestPositions();
-  for (size_t i = 1; i < rest.size(); ++i) {
-    const zr::Vector3 direction = (rest[i] - rest[0]).normalized();
-    if (direction != zr::Vector3::zero) return direction * mover->GetSpeed();
+  float travelled = 0;
+  zr::Vector3 heading = zr::Vector3::zero;
+  for (size_t i = 1; i < rest.size() && travelled < lookAhead; ++i) {
+    travelled += zr::Vector3::Distance(rest[i - 1], rest[i]);
+    heading = rest[i] - rest[0];
   }
-  return zr::Vector3::zero;
+  return heading.normalized() * mover->GetSpeed();
 }
 
 void HandleView::Rewind(float duration) {

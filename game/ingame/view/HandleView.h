@@ -37,7 +37,9 @@ class HandleView : public zr::Component, public IHandleView {
   void PlayStart(const std::vector<zr::Vector3>& path) override;
   // Stops riding and glides back to where the ride began over `duration` seconds.
   void Rewind(float duration) override;
+  // Its speed along the way it heads over the next kRideVelocityLookAhead seconds.
   zr::Vector3 RideVelocity() const override;
+  static constexpr float kRideVelocityLookAhead = 0.2f;
 
   MardleLib::MoveAlongPositionsController* moveController() const { return _moveController.get(); }
   IHandleBodyView* handleBodyView() const { return _handleBodyView.get(); }

@@ -120,6 +120,9 @@ def rider(shirt, pants, prisoner):
         "rotation": [0, 180, 0],
         "components": [
             {"type": "Animator", "controller": "Animators/RagdollRider", "humanoid": True},
+            # While he waits to ride, the animator's IK keeps his hands on the grips.
+            {"type": "HumanAnimatorIK", "_LeftHandAnchor": "Handle/GripLeft", "_RightHandAnchor": "Handle/GripRight",
+             "_LeftHandRotationWeight": 0, "_RightHandRotationWeight": 0},
             {"type": "HumanSimpleBodyView", "_NeedDead": True, "_animator": "Rider", "_fixedJoints": joints},
             {"type": "RagdollToggle", "_isRagdoll": True},
             {"type": "HumanBlowAwayView", "_ragdollToggle": "Rider"},

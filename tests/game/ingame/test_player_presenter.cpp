@@ -21,6 +21,7 @@
 #include "game/ingame/view/IHumanViews.h"
 #include "game/ingame/view/IStageObjectView.h"
 #include "game/ingame/view/IStageTrapView.h"
+#include "game/util/HumanAnimatorIK.h"
 #include "game/util/feedback/VibeHelper.h"
 #include "support/EngineFixture.h"
 #include "support/MathTestUtil.h"
@@ -404,6 +405,25 @@ TEST_F(PlayerPresenterTest, DeathStopsTheCountdown) {
   SetSpeed(zr::Vector3::zero);
   engine->RunSeconds(2.0f);
   EXPECT_EQ(clear, 0);
+}
+
+// While he waits to ride, his hands stay on the handle's grips (the IK's anchors), his body whole.
+TEST_F(PlayerPresenterTest, WaitingToRideHeHoldsTheGrips) {
+  Spawn();
+  auto* ik = Part("Rider")->GetComponent<MardleLib::HumanAnimatorIK>();
+  ASSERT_NE(ik, nullptr);
+  EXPECT_EQ(ik->_LeftHandAnchor.get(), Part("Handle/GripLeft"));
+  EXPECT_EQ(ik->_RightHandAnchor.get(), Part("Handle/GripRight"));
+  Frames(120);  // two seconds of the hanging idle
+  for (const char* side : {"Left", "Right"}) {
+    const std::string arm = std::string("Rider/Hips/Chest/") + side + "UpperArm/" + side + "LowerArm/";
+    const zr::Vector3 hand = Part(arm + side + "Hand")->transform().position();
+    const zr::Vector3 grip = Part(std::string("Handle/Grip") + side)->transform().position();
+    EXPECT_LT((hand - grip).magnitude(), 0.02f) << side;
+  }
+  // The knees keep their place on the thighs: 0.41 down, drawn at 0.6.
+  const auto& knee = Part("Rider/Hips/LeftUpperLeg/LeftLowerLeg")->transform();
+  EXPECT_NEAR((knee.position() - knee.parent()->position()).magnitude(), 0.41f * 0.6f, 0.01f);
 }
 
 // The handle rides the path with the rider holding on; its end makes him let go; a rewind brings the handle

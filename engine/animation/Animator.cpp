@@ -45,7 +45,7 @@ void Animator::Fields(FieldVisitor& f) {
   f("updateMode", _updateMode);
   f("speed", _speed);
   f("keepAnimatorStateOnDisable", _keepStateOnDisable);
-  f("humanoid", _humanoid);
+  f("humanoid", _humanoid, &Animator::SetHumanoid, this);  // a change rebinds the bones
   f("humanBones", _humanBones);
 }
 

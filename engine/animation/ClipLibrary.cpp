@@ -12,18 +12,24 @@ namespace {
 struct LibraryState {
   std::map<std::string, ClipPtr, std::less<>> clips;
   std::set<std::string, std::less<>> modelsTried;
-  ClipLibrary::ModelLoader loader;
 };
 
-// Registered clips, the loader and the models it was asked for belong to the run.
+// Registered clips and the models the loader was asked for belong to the run.
 LibraryState& S() { return StateContext::Current().Get<LibraryState>(); }
+
+// The loader is the process's, installed once with the component types and the
+// template sources, so every run (made before or after) can ask it.
+ClipLibrary::ModelLoader& Loader() {
+  static ClipLibrary::ModelLoader loader;
+  return loader;
+}
 
 }  // namespace
 
 void ClipLibrary::Register(std::string name, ClipPtr clip) { S().clips[std::move(name)] = std::move(clip); }
 
 void ClipLibrary::SetModelLoader(ModelLoader loader) {
-  S().loader = std::move(loader);
+  Loader() = std::move(loader);
   S().modelsTried.clear();
 }
 
@@ -41,8 +47,11 @@ ClipPtr ClipLibrary::Find(std::string_view name, std::string* error) {
   LibraryState& s = S();
   if (auto it = s.clips.find(name); it != s.clips.end() && it->second) return it->second;
   const std::string_view model = name.substr(0, name.find('#'));
-  if (s.loader && s.modelsTried.insert(std::string(model)).second) {
-    if (!s.loader(model)) return fail("the model \"" + std::string(model) + "\" could not be loaded");
+  const ModelLoader& loader = Loader();
+  if (loader && s.modelsTried.insert(std::string(model)).second) {
+    if (!loader(model))
+      return fail("no clip \"" + std::string(name) + "\": the model \"" + std::string(model) +
+                  "\" could not be loaded");
     if (auto it = s.clips.find(name); it != s.clips.end() && it->second) return it->second;
   }
   return fail("no clip \"" + std::string(name) + "\" (model clips are registered when their model loads)");

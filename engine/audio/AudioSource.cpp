@@ -29,16 +29,14 @@ std::string PathOf(const SceneObject& object) {
 
 void AudioSource::Fields(FieldVisitor& f) {
   f("clip", _clipPath);
-  f("volume", _volume);
-  f("pitch", _pitch);
+  f("volume", _volume, &AudioSource::SetVolume, this);
+  f("pitch", _pitch, &AudioSource::SetPitch, this);
   f("loop", _loop);
   f("playOnAwake", _playOnAwake);
   f("mute", _mute);
 }
 
 void AudioSource::Awake() {
-  _volume = Clamp(_volume, 0.0f, 1.0f, 1.0f);
-  _pitch = Clamp(_pitch, 0.0f, 3.0f, 1.0f);
   if (!_clip && !_clipPath.empty()) _clip = AudioClip::Load(_clipPath.path);  // a failure is logged there
   if (Engine* engine = Engine::TryCurrent()) Audio::Install(*engine);
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -59,29 +61,44 @@ class StructAccess {
 template <class T>
 concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
 
+// Every plain value type a field may have, in one list. Each entry gets its
+// Visit overload below, its routing in ValueFieldVisitor, its place in the
+// compiled template (FieldValue, TemplateModel.h), and asks for its JSON
+// reading and writing (FieldJson.cpp): adding a type to the template format
+// means adding it here and writing those two functions.
+#define ZR_FIELD_VALUE_TYPES(X) \
+  X(bool)                       \
+  X(int)                        \
+  X(int64_t)                    \
+  X(float)                      \
+  X(double)                     \
+  X(std::string)                \
+  X(Vector2)                    \
+  X(Vector3)                    \
+  X(Vector4)                    \
+  X(Quaternion)                 \
+  X(Color)                      \
+  X(ResourcePath)
+
 // One visitor walks every field of a component or settings asset; the same
 // declaration drives template loading, dumping, checking and the debug panel:
 //
 //   void StageView::Fields(FieldVisitor& f) {
 //     f("_FovScale", _FovScale);
 //     f("_playerPosition", _playerPosition);   // Ref<SceneObject>: a path inside the template
+//     f("_speed", _speed, &StageView::SetSpeed, this);  // written only through the setter
 //   }
+//
+// A field declared with its setter keeps the setter's rule (a clamp, a
+// refusal) whoever writes it: the visitor sees a copy, and a value it changes
+// reaches the field through the setter.
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;
 
-  virtual void Visit(std::string_view name, bool& v) = 0;
-  virtual void Visit(std::string_view name, int& v) = 0;
-  virtual void Visit(std::string_view name, int64_t& v) = 0;
-  virtual void Visit(std::string_view name, float& v) = 0;
-  virtual void Visit(std::string_view name, double& v) = 0;
-  virtual void Visit(std::string_view name, std::string& v) = 0;
-  virtual void Visit(std::string_view name, Vector2& v) = 0;
-  virtual void Visit(std::string_view name, Vector3& v) = 0;
-  virtual void Visit(std::string_view name, Vector4& v) = 0;
-  virtual void Visit(std::string_view name, Quaternion& v) = 0;
-  virtual void Visit(std::string_view name, Color& v) = 0;
-  virtual void Visit(std::string_view name, ResourcePath& v) = 0;
+#define ZR_DECLARE_VISIT(T) virtual void Visit(std::string_view name, T& v) = 0;
+  ZR_FIELD_VALUE_TYPES(ZR_DECLARE_VISIT)
+#undef ZR_DECLARE_VISIT
   // Enumerations are read and written by name or by value.
   virtual void VisitEnum(std::string_view name, const EnumInfo& info, int64_t& value) = 0;
   virtual void VisitRef(std::string_view name, RefSlot& ref) = 0;
@@ -91,6 +108,18 @@ class FieldVisitor {
   // The one call field lists use: f("name", field).
   template <class T>
   void operator()(std::string_view name, T& value);
+
+  // A field written through its setter: f("mass", _mass, &Rigidbody::SetMass, this).
+  // Plain values and enumerations only.
+  template <class T, class Owner, class Self, class Result, class Arg>
+  requires std::derived_from<Self, Owner>
+  void operator()(std::string_view name, T& field, Result (Owner::*setter)(Arg), Self* self);
+
+  // The same with any setter, for rules that need more than one call:
+  // f("low", _low, [this](float v) { SetLimits(v, _high); }).
+  template <class T, class Setter>
+  requires std::invocable<Setter&, const T&>
+  void operator()(std::string_view name, T& field, Setter setter);
 };
 
 // For visitors that treat every plain value alike: routes each scalar Visit
@@ -99,21 +128,10 @@ class FieldVisitor {
 template <class Derived>
 class ValueFieldVisitor : public FieldVisitor {
  public:
-  void Visit(std::string_view n, bool& v) override { Self().VisitValue(n, v); }
-  void Visit(std::string_view n, int& v) override { Self().VisitValue(n, v); }
-  void Visit(std::string_view n, int64_t& v) override { Self().VisitValue(n, v); }
-  void Visit(std::string_view n, float& v) override { Self().VisitValue(n, v); }
-  void Visit(std::string_view n, double& v) override { Self().VisitValue(n, v); }
-  void Visit(std::string_view n, std::string& v) override { Self().VisitValue(n, v); }
-  void Visit(std::string_view n, Vector2& v) override { Self().VisitValue(n, v); }
-  void Visit(std::string_view n, Vector3& v) override { Self().VisitValue(n, v); }
-  void Visit(std::string_view n, Vector4& v) override { Self().VisitValue(n, v); }
-  void Visit(std::string_view n, Quaternion& v) override { Self().VisitValue(n, v); }
-  void Visit(std::string_view n, Color& v) override { Self().VisitValue(n, v); }
-  void Visit(std::string_view n, ResourcePath& v) override { Self().VisitValue(n, v); }
-
- private:
-  Derived& Self() { return static_cast<Derived&>(*this); }
+#define ZR_ROUTE_VISIT(T) \
+  void Visit(std::string_view n, T& v) override { static_cast<Derived&>(*this).VisitValue(n, v); }
+  ZR_FIELD_VALUE_TYPES(ZR_ROUTE_VISIT)
+#undef ZR_ROUTE_VISIT
 };
 
 namespace detail {
@@ -170,7 +188,38 @@ class StructAccessImpl final : public StructAccess {
   T& _t;
 };
 
+// Whether a visitor changed a field's copy. Bit for bit, so that a change
+// finer than the math types' approximate == still reaches the setter, and a
+// NaN left alone does not count as a change.
+template <class T>
+bool SameValue(const T& a, const T& b) {
+  if constexpr (std::is_trivially_copyable_v<T>)
+    return std::memcmp(&a, &b, sizeof(T)) == 0;  // the value types hold no padding
+  else
+    return a == b;
+}
+
+template <class T>
+concept SettableField = ReflectedEnum<T> || requires(FieldVisitor& v, std::string_view n, T& t) {
+  v.Visit(n, t);
+};
+
 }  // namespace detail
+
+template <class T, class Owner, class Self, class Result, class Arg>
+requires std::derived_from<Self, Owner>
+void FieldVisitor::operator()(std::string_view name, T& field, Result (Owner::*setter)(Arg), Self* self) {
+  (*this)(name, field, [self, setter](const T& v) { (static_cast<Owner*>(self)->*setter)(v); });
+}
+
+template <class T, class Setter>
+requires std::invocable<Setter&, const T&>
+void FieldVisitor::operator()(std::string_view name, T& field, Setter setter) {
+  static_assert(detail::SettableField<T>, "setters are for plain values and enumerations");
+  T copy = field;
+  (*this)(name, copy);
+  if (!detail::SameValue(copy, field)) setter(copy);
+}
 
 template <class T>
 void FieldVisitor::operator()(std::string_view name, T& value) {

@@ -32,7 +32,7 @@ struct RoutineState {
 // A lambda routine keeps using its closure while it runs, so the lambda object
 // must outlive the routine; pass state as parameters (they are copied into the
 // routine) rather than capturing locals by reference.
-class Routine {
+class [[nodiscard]] Routine {
  public:
   struct promise_type {
     std::shared_ptr<RoutineState> state;

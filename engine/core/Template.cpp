@@ -1,7 +1,5 @@
 #include "engine/core/Template.h"
 
-#include <charconv>
-
 #include "engine/core/TemplateModel.h"
 #include "engine/log/Log.h"
 
@@ -42,18 +40,4 @@ const std::string& Template::rootName() const {
   return _model->objects.empty() ? none : _model->objects.front().name;
 }
 
-namespace detail {
-
-double FloatForJson(float value) {
-  // The shortest text that reads back as the same float, read as a double:
-  // 0.1f is written 0.1, not 0.100000001490116.
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  if (ec != std::errc()) return value;
-  double d = value;
-  std::from_chars(buf, end, d);
-  return d;
-}
-
-}  // namespace detail
 }  // namespace zr

@@ -62,6 +62,9 @@
 //   std::vector<T>        [ ...elements... ] (replaces the whole vector)
 //   struct with Fields()  { "field": value, ... }
 // A path that matches two siblings of the same name is refused as ambiguous.
+// A field declared with its setter (see FieldVisitor) takes what the setter
+// makes of the value, as code calling it would: a mass of -5 loads as the
+// lightest mass, a refused value leaves the field's default.
 //
 // Errors (an unknown component type, field, tag or layer; a value of the
 // wrong kind; a missing or cyclic nested template; an unresolved reference or

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/core/FieldJson.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TemplateModel.h"
@@ -11,7 +12,7 @@
 namespace zr {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using detail::Json;
 using ObjectIndex = std::unordered_map<const SceneObject*, int>;
 
 // Reads every field of a live component into a FieldList.
@@ -106,46 +107,21 @@ bool CaptureObject(const SceneObject& o, int parent, TemplateModel& m, ObjectInd
 
 // ------------------------------------------------------------ JSON writer
 
-Json Floats(std::initializer_list<float> values) {
-  Json a = Json::array();
-  for (float f : values) a.push_back(detail::FloatForJson(f));
-  return a;
-}
-
-Json QuaternionJson(const Quaternion& q) {
-  Json o = Json::object();
-  o["x"] = detail::FloatForJson(q.x);
-  o["y"] = detail::FloatForJson(q.y);
-  o["z"] = detail::FloatForJson(q.z);
-  o["w"] = detail::FloatForJson(q.w);
-  return o;
-}
-
-// JSON has no number for infinities and NaN (they would be written as null,
-// which no float field reads back), so entries holding one are left out and
-// a reload keeps the field's default there. A struct leaves out just those
-// fields; a list, wholly.
+// A struct leaves out just the fields that cannot be written (see
+// detail::Writable); a list, wholly.
 bool Writable(const FieldValue& v) {
   return std::visit(
       [](const auto& x) -> bool {
         using T = std::decay_t<decltype(x)>;
-        using std::isfinite;
-        if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-          return isfinite(x);
-        } else if constexpr (std::is_same_v<T, Vector2>) {
-          return isfinite(x.x) && isfinite(x.y);
-        } else if constexpr (std::is_same_v<T, Vector3>) {
-          return isfinite(x.x) && isfinite(x.y) && isfinite(x.z);
-        } else if constexpr (std::is_same_v<T, Vector4> || std::is_same_v<T, Quaternion>) {
-          return isfinite(x.x) && isfinite(x.y) && isfinite(x.z) && isfinite(x.w);
-        } else if constexpr (std::is_same_v<T, Color>) {
-          return isfinite(x.r) && isfinite(x.g) && isfinite(x.b) && isfinite(x.a);
-        } else if constexpr (std::is_same_v<T, ArrayValue>) {
+        if constexpr (std::is_same_v<T, ArrayValue>) {
           for (auto& e : x.items)
             if (!Writable(e.value)) return false;
           return true;
-        } else {
+        } else if constexpr (std::is_same_v<T, EnumValue> || std::is_same_v<T, RefValue> ||
+                             std::is_same_v<T, StructValue>) {
           return true;
+        } else {
+          return detail::Writable(x);
         }
       },
       v);
@@ -166,11 +142,11 @@ class Writer {
     }
     if (!d.active) o["active"] = false;
     const Vector3& p = d.position;
-    if (p.x != 0 || p.y != 0 || p.z != 0) o["position"] = Floats({p.x, p.y, p.z});
+    if (p.x != 0 || p.y != 0 || p.z != 0) o["position"] = detail::ToJson(p);
     const Quaternion& q = d.rotation;
-    if (q.x != 0 || q.y != 0 || q.z != 0 || q.w != 1) o["rotation"] = QuaternionJson(q);
+    if (q.x != 0 || q.y != 0 || q.z != 0 || q.w != 1) o["rotation"] = detail::ToJson(q);
     const Vector3& s = d.scale;
-    if (s.x != 1 || s.y != 1 || s.z != 1) o["scale"] = Floats({s.x, s.y, s.z});
+    if (s.x != 1 || s.y != 1 || s.z != 1) o["scale"] = detail::ToJson(s);
     if (d.componentCount > 0) {
       Json list = Json::array();
       for (int c = d.firstComponent; c < d.firstComponent + d.componentCount; ++c) {
@@ -196,21 +172,7 @@ class Writer {
     return std::visit(
         [&](const auto& x) -> Json {
           using T = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<T, float>) {
-            return detail::FloatForJson(x);
-          } else if constexpr (std::is_same_v<T, Vector2>) {
-            return Floats({x.x, x.y});
-          } else if constexpr (std::is_same_v<T, Vector3>) {
-            return Floats({x.x, x.y, x.z});
-          } else if constexpr (std::is_same_v<T, Vector4>) {
-            return Floats({x.x, x.y, x.z, x.w});
-          } else if constexpr (std::is_same_v<T, Quaternion>) {
-            return QuaternionJson(x);
-          } else if constexpr (std::is_same_v<T, Color>) {
-            return Floats({x.r, x.g, x.b, x.a});
-          } else if constexpr (std::is_same_v<T, ResourcePath>) {
-            return x.path;
-          } else if constexpr (std::is_same_v<T, EnumValue>) {
+          if constexpr (std::is_same_v<T, EnumValue>) {
             if (x.info)
               for (auto& m : x.info->members)
                 if (m.value == x.value) return m.name;
@@ -228,7 +190,7 @@ class Writer {
               if (Writable(e.value)) o[e.name] = Value(e.value, refBase);
             return o;
           } else {
-            return x;  // bool, int, int64_t, double, std::string
+            return detail::ToJson(x);
           }
         },
         v);

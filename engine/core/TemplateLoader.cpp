@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/FieldJson.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TemplateModel.h"
@@ -16,8 +17,9 @@
 namespace zr {
 namespace {
 
-// Ordered, so "unknown key" reports the first one in file order.
-using Json = nlohmann::ordered_json;
+using detail::DescribeJson;
+using detail::FromJson;
+using detail::Json;  // ordered: "unknown key" reports the first one in file order
 
 constexpr int kMaxDepth = 200;  // JSON nesting a template may use; deeper is refused, not recursed into
 // Objects and components in one copy, nested templates included. Far above
@@ -41,183 +43,12 @@ std::string Escape(std::string_view key) {
 std::string Child(const std::string& pointer, std::string_view key) { return pointer + "/" + Escape(key); }
 std::string Child(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
 
-std::string Describe(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return "a bool";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-      return "the integer " + j.dump();
-    case Json::value_t::number_float:
-      return "the number " + j.dump();
-    case Json::value_t::string:
-      return "the string " + j.dump();
-    case Json::value_t::array:
-      return "an array";
-    case Json::value_t::object:
-      return "an object";
-    default:
-      return "an unsupported value";
-  }
-}
-
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string out;
   for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
   return out;
-}
-
-// ------------------------------------------------------------ conversions
-// Each returns false with a reason; `out` is only written on success.
-
-bool ToBool(const Json& j, bool& out, std::string& why) {
-  if (!j.is_boolean()) return why = "expected true or false, got " + Describe(j), false;
-  out = j.get<bool>();
-  return true;
-}
-
-bool ToInt64(const Json& j, int64_t& out, std::string& why) {
-  if (j.is_number_unsigned()) {
-    uint64_t u = j.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-      return why = j.dump() + " is out of range", false;
-    out = static_cast<int64_t>(u);
-    return true;
-  }
-  if (j.is_number_integer()) {
-    out = j.get<int64_t>();
-    return true;
-  }
-  return why = "expected an integer, got " + Describe(j), false;
-}
-
-bool ToInt(const Json& j, int& out, std::string& why) {
-  int64_t v = 0;
-  if (!ToInt64(j, v, why)) return false;
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-    return why = std::to_string(v) + " is out of range for an int", false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-bool ToDouble(const Json& j, double& out, std::string& why) {
-  if (!j.is_number()) return why = "expected a number, got " + Describe(j), false;
-  out = j.get<double>();
-  return true;
-}
-
-bool ToFloat(const Json& j, float& out, std::string& why) {
-  double d = 0;
-  if (!ToDouble(j, d, why)) return false;
-  if (std::fabs(d) > static_cast<double>(FLT_MAX))
-    return why = j.dump() + " is out of range for a float", false;
-  out = static_cast<float>(d);
-  return true;
-}
-
-bool ToString(const Json& j, std::string& out, std::string& why) {
-  if (!j.is_string()) return why = "expected a string, got " + Describe(j), false;
-  out = j.get<std::string>();
-  return true;
-}
-
-bool ToFloats(const Json& j, float* out, size_t n, std::string& why) {
-  static const char* shapes[] = {"", "", "[x, y]", "[x, y, z]", "[x, y, z, w]"};
-  if (!j.is_array() || j.size() != n)
-    return why = std::string("expected ") + shapes[n] + ", got " +
-                 (j.is_array() ? "an array of " + std::to_string(j.size()) : Describe(j)),
-           false;
-  for (size_t i = 0; i < n; ++i) {
-    std::string inner;
-    if (!ToFloat(j[i], out[i], inner)) return why = "element " + std::to_string(i) + ": " + inner, false;
-  }
-  return true;
-}
-
-bool ToVector2(const Json& j, Vector2& out, std::string& why) {
-  float f[2];
-  if (!ToFloats(j, f, 2, why)) return false;
-  out = Vector2(f[0], f[1]);
-  return true;
-}
-bool ToVector3(const Json& j, Vector3& out, std::string& why) {
-  float f[3];
-  if (!ToFloats(j, f, 3, why)) return false;
-  out = Vector3(f[0], f[1], f[2]);
-  return true;
-}
-bool ToVector4(const Json& j, Vector4& out, std::string& why) {
-  float f[4];
-  if (!ToFloats(j, f, 4, why)) return false;
-  out = Vector4(f[0], f[1], f[2], f[3]);
-  return true;
-}
-
-bool ToQuaternion(const Json& j, Quaternion& out, std::string& why) {
-  if (j.is_array()) {
-    float f[3];
-    if (!ToFloats(j, f, 3, why)) return why = "Euler angles: " + why, false;
-    out = Quaternion::Euler(f[0], f[1], f[2]);
-    return true;
-  }
-  if (j.is_object()) {
-    float f[4];
-    const char* keys[] = {"x", "y", "z", "w"};
-    if (j.size() != 4) return why = "a quaternion needs exactly x, y, z and w", false;
-    for (int i = 0; i < 4; ++i) {
-      auto it = j.find(keys[i]);
-      if (it == j.end()) return why = "a quaternion needs exactly x, y, z and w", false;
-      std::string inner;
-      if (!ToFloat(*it, f[i], inner)) return why = std::string(keys[i]) + ": " + inner, false;
-    }
-    Quaternion q(f[0], f[1], f[2], f[3]);
-    float lengthSq = Quaternion::Dot(q, q);
-    if (lengthSq < 1e-12f) return why = "a quaternion of zero length is not a rotation", false;
-    // Unit input is kept bit for bit, so dumped rotations read back unchanged.
-    out = std::fabs(lengthSq - 1.f) > 1e-6f ? q.normalized() : q;
-    return true;
-  }
-  return why = "expected Euler angles [x, y, z] or {\"x\", \"y\", \"z\", \"w\"}, got " + Describe(j), false;
-}
-
-bool ToColor(const Json& j, Color& out, std::string& why) {
-  if (j.is_string()) {
-    Color c;
-    if (!ColorUtility::TryParseHtmlString(j.get<std::string>(), c))
-      return why = "not a colour: " + j.dump() + " (use \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])", false;
-    out = c;
-    return true;
-  }
-  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-    float f[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-      std::string inner;
-      if (!ToFloat(j[i], f[i], inner)) return why = "element " + std::to_string(i) + ": " + inner, false;
-    }
-    out = Color(f[0], f[1], f[2], f[3]);
-    return true;
-  }
-  return why = "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got " + Describe(j), false;
-}
-
-bool ToResourcePath(const Json& j, ResourcePath& out, std::string& why) {
-  if (j.is_null()) {
-    out = {};
-    return true;
-  }
-  if (!j.is_string()) return why = "expected a resource path string, got " + Describe(j), false;
-  std::string p = j.get<std::string>();
-  if (!p.empty()) {
-    if (!Resources::IsSafePath(p))
-      return why = "resource path " + Quote(p) + " is not a relative path inside the resources folder", false;
-    if (!Resources::Exists(p)) return why = "no resource " + Quote(p), false;
-  }
-  out.path = std::move(p);
-  return true;
 }
 
 // ------------------------------------------------------------ field loader
@@ -227,6 +58,10 @@ struct LoadContext {
   TemplateError* error = nullptr;
   bool failed = false;
   bool allowRefs = true;
+  // Settings are loaded into the visited object itself. A template's values
+  // are only recorded: its prototype component never joins a scene, so none
+  // of its setters run there (they may reach the world, the mixer, the layout).
+  bool writeValues = false;
 
   bool Fail(std::string pointer, std::string message) {
     if (failed) return false;
@@ -240,10 +75,10 @@ struct LoadContext {
 };
 
 // Walks a component's (or settings struct's) Fields() against one JSON
-// object: converts and checks every present value, writes it into the
-// visited object (so arrays and nested structs have their elements) and
-// records it in a FieldList for instantiation.
-class JsonFieldLoader final : public FieldVisitor {
+// object: converts and checks every present value and records it in a
+// FieldList for instantiation. Arrays are sized in the visited object, so
+// their elements can be visited.
+class JsonFieldLoader final : public ValueFieldVisitor<JsonFieldLoader> {
  public:
   JsonFieldLoader(LoadContext& ctx, const Json& object, std::string pointer, FieldList& out,
                   std::vector<std::string_view> reserved = {})
@@ -254,18 +89,22 @@ class JsonFieldLoader final : public FieldVisitor {
   // After Fields(): refuses every key of the object that no field claimed.
   void CheckUnknownKeys(std::string_view owner) { CheckFrame(_frames.front(), owner, true); }
 
-  void Visit(std::string_view n, bool& v) override { Scalar(n, v, ToBool); }
-  void Visit(std::string_view n, int& v) override { Scalar(n, v, ToInt); }
-  void Visit(std::string_view n, int64_t& v) override { Scalar(n, v, ToInt64); }
-  void Visit(std::string_view n, float& v) override { Scalar(n, v, ToFloat); }
-  void Visit(std::string_view n, double& v) override { Scalar(n, v, ToDouble); }
-  void Visit(std::string_view n, std::string& v) override { Scalar(n, v, ToString); }
-  void Visit(std::string_view n, Vector2& v) override { Scalar(n, v, ToVector2); }
-  void Visit(std::string_view n, Vector3& v) override { Scalar(n, v, ToVector3); }
-  void Visit(std::string_view n, Vector4& v) override { Scalar(n, v, ToVector4); }
-  void Visit(std::string_view n, Quaternion& v) override { Scalar(n, v, ToQuaternion); }
-  void Visit(std::string_view n, Color& v) override { Scalar(n, v, ToColor); }
-  void Visit(std::string_view n, ResourcePath& v) override { Scalar(n, v, ToResourcePath); }
+  // Every plain value (see ValueFieldVisitor): converted by its FromJson.
+  template <class T>
+  void VisitValue(std::string_view name, T& field) {
+    if (_ctx.failed) return;
+    std::string ptr;
+    const Json* j = Lookup(name, ptr);
+    if (!j) return;
+    T v{};
+    std::string why;
+    if (!FromJson(*j, v, why)) {
+      _ctx.Fail(ptr, why);
+      return;
+    }
+    if (_ctx.writeValues) field = v;
+    Emit(name, std::move(v));
+  }
 
   void VisitEnum(std::string_view n, const EnumInfo& info, int64_t& value) override {
     if (_ctx.failed) return;
@@ -290,8 +129,9 @@ class JsonFieldLoader final : public FieldVisitor {
       }
     } else {
       std::string why;
-      if (!ToInt64(*j, v, why)) {
-        _ctx.Fail(ptr, "expected a member name of " + info.typeName + " or an integer, got " + Describe(*j));
+      if (!FromJson(*j, v, why)) {
+        _ctx.Fail(ptr,
+                  "expected a member name of " + info.typeName + " or an integer, got " + DescribeJson(*j));
         return;
       }
       if (v < info.minValue || v > info.maxValue) {
@@ -300,7 +140,7 @@ class JsonFieldLoader final : public FieldVisitor {
         return;
       }
     }
-    value = v;
+    if (_ctx.writeValues) value = v;
     Emit(n, EnumValue{v, &info});
   }
 
@@ -322,7 +162,7 @@ class JsonFieldLoader final : public FieldVisitor {
       r.path = j->get<std::string>();
     } else {
       _ctx.Fail(ptr, "expected a path string or null for a reference to " + std::string(ref.TypeName()) +
-                         ", got " + Describe(*j));
+                         ", got " + DescribeJson(*j));
       return;
     }
     Emit(n, std::move(r));
@@ -334,7 +174,7 @@ class JsonFieldLoader final : public FieldVisitor {
     const Json* j = Lookup(n, ptr);
     if (!j) return;
     if (!j->is_array()) {
-      _ctx.Fail(ptr, "expected an array, got " + Describe(*j));
+      _ctx.Fail(ptr, "expected an array, got " + DescribeJson(*j));
       return;
     }
     if (!Deeper(ptr)) return;
@@ -354,7 +194,7 @@ class JsonFieldLoader final : public FieldVisitor {
     const Json* j = Lookup(n, ptr);
     if (!j) return;
     if (!j->is_object()) {
-      _ctx.Fail(ptr, "expected an object, got " + Describe(*j));
+      _ctx.Fail(ptr, "expected an object, got " + DescribeJson(*j));
       return;
     }
     if (!Deeper(ptr)) return;
@@ -406,22 +246,6 @@ class JsonFieldLoader final : public FieldVisitor {
     return AppendField(*f.out, f.array, name, std::move(value));
   }
 
-  template <class T, class Convert>
-  void Scalar(std::string_view name, T& field, Convert convert) {
-    if (_ctx.failed) return;
-    std::string ptr;
-    const Json* j = Lookup(name, ptr);
-    if (!j) return;
-    T v{};
-    std::string why;
-    if (!convert(*j, v, why)) {
-      _ctx.Fail(ptr, why);
-      return;
-    }
-    field = v;
-    Emit(name, std::move(v));
-  }
-
   void CheckFrame(const Frame& f, std::string_view owner, bool root) {
     if (_ctx.failed) return;
     for (auto& [key, value] : f.node->items()) {
@@ -458,7 +282,7 @@ class Compiler {
     _m = model.get();
     _m->file = _ctx.file;
     if (!root.is_object())
-      return Fail("", "expected an object at the top level, got " + Describe(root)), nullptr;
+      return Fail("", "expected an object at the top level, got " + DescribeJson(root)), nullptr;
     if (root.contains("scene")) {
       _m->scene = true;
       const Json* objects = nullptr;
@@ -467,7 +291,7 @@ class Compiler {
           if (!v.is_boolean() || !v.get<bool>()) return Fail("/scene", "\"scene\" must be true"), nullptr;
         } else if (key == "objects") {
           if (!v.is_array())
-            return Fail("/objects", "expected an array of root objects, got " + Describe(v)), nullptr;
+            return Fail("/objects", "expected an array of root objects, got " + DescribeJson(v)), nullptr;
           objects = &v;
         } else {
           return Fail(Child("", key),
@@ -492,7 +316,7 @@ class Compiler {
 
   bool Node(const Json& j, const std::string& ptr, int parent, int depth) {
     if (depth > kMaxDepth) return Fail(ptr, "objects nested too deeply");
-    if (!j.is_object()) return Fail(ptr, "expected an object, got " + Describe(j));
+    if (!j.is_object()) return Fail(ptr, "expected an object, got " + DescribeJson(j));
     if (j.contains("template")) return Nested(j, ptr, parent);
     return Plain(j, ptr, parent, depth);
   }
@@ -501,11 +325,11 @@ class Compiler {
   int Property(const std::string& key, const Json& v, const std::string& ptr, ObjectDef& d) {
     std::string why;
     if (key == "name") {
-      if (!ToString(v, d.name, why)) return Fail(ptr, why), -1;
+      if (!FromJson(v, d.name, why)) return Fail(ptr, why), -1;
       if (d.name.empty()) return Fail(ptr, "an object needs a non-empty name"), -1;
     } else if (key == "tag") {
       std::string tag;
-      if (!ToString(v, tag, why)) return Fail(ptr, why), -1;
+      if (!FromJson(v, tag, why)) return Fail(ptr, why), -1;
       if (!Tags::IsKnown(tag)) return Fail(ptr, "unknown tag " + Quote(tag)), -1;
       d.tag = std::move(tag);
     } else if (key == "layer") {
@@ -515,20 +339,20 @@ class Compiler {
         d.layer = layer;
       } else {
         int layer = 0;
-        if (!ToInt(v, layer, why))
-          return Fail(ptr, "expected a layer name or number, got " + Describe(v)), -1;
+        if (!FromJson(v, layer, why))
+          return Fail(ptr, "expected a layer name or number, got " + DescribeJson(v)), -1;
         if (layer < 0 || layer >= Layers::Count)
           return Fail(ptr, "layer " + std::to_string(layer) + " is outside 0..31"), -1;
         d.layer = layer;
       }
     } else if (key == "active") {
-      if (!ToBool(v, d.active, why)) return Fail(ptr, why), -1;
+      if (!FromJson(v, d.active, why)) return Fail(ptr, why), -1;
     } else if (key == "position") {
-      if (!ToVector3(v, d.position, why)) return Fail(ptr, why), -1;
+      if (!FromJson(v, d.position, why)) return Fail(ptr, why), -1;
     } else if (key == "rotation") {
-      if (!ToQuaternion(v, d.rotation, why)) return Fail(ptr, why), -1;
+      if (!FromJson(v, d.rotation, why)) return Fail(ptr, why), -1;
     } else if (key == "scale") {
-      if (!ToVector3(v, d.scale, why)) return Fail(ptr, why), -1;
+      if (!FromJson(v, d.scale, why)) return Fail(ptr, why), -1;
     } else {
       return 0;
     }
@@ -569,14 +393,14 @@ class Compiler {
     if (components) {
       std::string cptr = Child(ptr, "components");
       if (!components->is_array())
-        return Fail(cptr, "expected an array of components, got " + Describe(*components));
+        return Fail(cptr, "expected an array of components, got " + DescribeJson(*components));
       for (size_t i = 0; i < components->size(); ++i)
         if (!CompileComponent((*components)[i], Child(cptr, i), index)) return false;
     }
     if (children) {
       std::string cptr = Child(ptr, "children");
       if (!children->is_array())
-        return Fail(cptr, "expected an array of objects, got " + Describe(*children));
+        return Fail(cptr, "expected an array of objects, got " + DescribeJson(*children));
       for (size_t i = 0; i < children->size(); ++i)
         if (!Node((*children)[i], Child(cptr, i), index, depth + 1)) return false;
     }
@@ -600,12 +424,12 @@ class Compiler {
   }
 
   bool CompileComponent(const Json& j, const std::string& ptr, int object) {
-    if (!j.is_object()) return Fail(ptr, "expected a component object, got " + Describe(j));
+    if (!j.is_object()) return Fail(ptr, "expected a component object, got " + DescribeJson(j));
     if (!Room(1, ptr)) return false;
     auto typeIt = j.find("type");
     if (typeIt == j.end()) return Fail(ptr, "a component needs a \"type\"");
     if (!typeIt->is_string())
-      return Fail(Child(ptr, "type"), "expected a type name, got " + Describe(*typeIt));
+      return Fail(Child(ptr, "type"), "expected a type name, got " + DescribeJson(*typeIt));
     const std::string type = typeIt->get<std::string>();
     ComponentRegistry::Factory factory = ComponentRegistry::Instance().Find(type);
     if (!factory) return Fail(Child(ptr, "type"), "unknown component type " + Quote(type));
@@ -614,7 +438,7 @@ class Compiler {
     def.factory = factory;
     if (auto it = j.find("enabled"); it != j.end()) {
       std::string why;
-      if (!ToBool(*it, def.enabled, why)) return Fail(Child(ptr, "enabled"), why);
+      if (!FromJson(*it, def.enabled, why)) return Fail(Child(ptr, "enabled"), why);
     }
     auto list = LoadFields(factory, type, j, ptr, {"type", "enabled"});
     if (!list) return false;
@@ -627,7 +451,7 @@ class Compiler {
   bool Nested(const Json& j, const std::string& ptr, int parent) {
     const std::string tptr = Child(ptr, "template");
     const Json& tv = j["template"];
-    if (!tv.is_string()) return Fail(tptr, "expected a template path, got " + Describe(tv));
+    if (!tv.is_string()) return Fail(tptr, "expected a template path, got " + DescribeJson(tv));
     const std::string path = tv.get<std::string>();
     TemplateError nestedError;
     std::shared_ptr<const Template> sub = detail::LoadTemplateQuiet(path, nestedError);
@@ -685,7 +509,7 @@ class Compiler {
   // model's wheel). They go right after the object's own, so components stay
   // grouped by object.
   bool AddComponents(const Json& j, const std::string& ptr, int target) {
-    if (!j.is_array()) return Fail(ptr, "expected an array of components, got " + Describe(j));
+    if (!j.is_array()) return Fail(ptr, "expected an array of components, got " + DescribeJson(j));
     auto& comps = _m->components;
     const auto insertAt =
         static_cast<size_t>(_m->objects[target].firstComponent + _m->objects[target].componentCount);
@@ -704,13 +528,13 @@ class Compiler {
   }
 
   bool Overrides(const Json& j, const std::string& ptr, int nestedRoot, const std::string& templatePath) {
-    if (!j.is_object()) return Fail(ptr, "expected an object of paths, got " + Describe(j));
+    if (!j.is_object()) return Fail(ptr, "expected an object of paths, got " + DescribeJson(j));
     for (auto& [path, body] : j.items()) {
       const std::string bptr = Child(ptr, path);
       std::string why;
       int target = FindPath(path, nestedRoot, why);
       if (target < 0) return Fail(bptr, why + " in " + Quote(templatePath));
-      if (!body.is_object()) return Fail(bptr, "expected an object of changes, got " + Describe(body));
+      if (!body.is_object()) return Fail(bptr, "expected an object of changes, got " + DescribeJson(body));
       for (auto& [key, v] : body.items()) {
         const std::string kptr = Child(bptr, key);
         if (key == "components") {
@@ -727,9 +551,9 @@ class Compiler {
         for (int c = o.firstComponent; c < o.firstComponent + o.componentCount && !def; ++c)
           if (_m->components[c].type == key) def = &_m->components[c];
         if (!def) return Fail(kptr, Quote(o.name) + " has no " + key + " component");
-        if (!v.is_object()) return Fail(kptr, "expected an object of fields, got " + Describe(v));
+        if (!v.is_object()) return Fail(kptr, "expected an object of fields, got " + DescribeJson(v));
         if (auto it = v.find("enabled"); it != v.end())
-          if (!ToBool(*it, def->enabled, why)) return Fail(Child(kptr, "enabled"), why);
+          if (!FromJson(*it, def->enabled, why)) return Fail(Child(kptr, "enabled"), why);
         auto list = LoadFields(factory, key, v, kptr, {"enabled"});
         if (!list) return false;
         def->patches.push_back(FieldPatch{list, 0});
@@ -914,7 +738,7 @@ bool LoadFieldsFromJson(std::string_view jsonText, const std::string& file, Stru
   Json root;
   if (!ParseJson(jsonText, file, root, error)) return false;
   if (!root.is_object()) {
-    error = TemplateError{file, "", "expected an object at the top level, got " + Describe(root), ""};
+    error = TemplateError{file, "", "expected an object at the top level, got " + DescribeJson(root), ""};
     return false;
   }
   try {
@@ -922,6 +746,7 @@ bool LoadFieldsFromJson(std::string_view jsonText, const std::string& file, Stru
     ctx.file = file;
     ctx.error = &error;
     ctx.allowRefs = false;
+    ctx.writeValues = true;
     FieldList ignored;
     JsonFieldLoader loader(ctx, root, "", ignored);
     fields.VisitFields(loader);

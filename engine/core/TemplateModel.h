@@ -43,9 +43,11 @@ struct StructValue {
   FieldList fields;
 };
 
-using FieldValue =
-    std::variant<bool, int, int64_t, float, double, std::string, Vector2, Vector3, Vector4, Quaternion, Color,
-                 ResourcePath, EnumValue, RefValue, ArrayValue, StructValue>;
+// A field's value: one of the plain value types, or one of the kinds above.
+#define ZR_FIELD_VALUE_ALTERNATIVE(T) T,
+using FieldValue = std::variant<ZR_FIELD_VALUE_TYPES(ZR_FIELD_VALUE_ALTERNATIVE) EnumValue, RefValue,
+                                ArrayValue, StructValue>;
+#undef ZR_FIELD_VALUE_ALTERNATIVE
 
 struct FieldEntry {
   std::string name;
@@ -124,9 +126,6 @@ std::string ModelToJson(const TemplateModel& model);
 bool BuildModel(const TemplateModel& model, Transform* parent, Scene* scene, std::vector<SceneObject*>& roots,
                 TemplateError& error, const Vector3* position = nullptr,
                 const Quaternion* rotation = nullptr);
-
-// Float written the shortest way that reads back the same float (0.1f -> 0.1).
-double FloatForJson(float value);
 
 }  // namespace detail
 }  // namespace zr

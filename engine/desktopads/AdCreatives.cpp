@@ -146,9 +146,11 @@ SceneObject* ButtonAt(SceneObject& parent, const char* name, const std::string& 
   Image* image = Panel(*o, color, radius, size);
   image->SetRaycastTarget(true);
   auto* button = o->AddComponent<Button>();
-  button->OnClickAsObservable().Subscribe([onClick = std::move(onClick)](const Unit&) {
-    if (onClick) onClick();
-  });
+  button->OnClickAsObservable()
+      .Subscribe([onClick = std::move(onClick)](const Unit&) {
+        if (onClick) onClick();
+      })
+      .AddTo(*button);
   Label(*o, "Caption", caption, captionSize, textColor, TextAnchor::MiddleCenter, true);
   return o;
 }

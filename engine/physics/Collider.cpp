@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
@@ -47,34 +49,54 @@ Bounds Collider::bounds() const {
   return _entry->world->ColliderBounds(*_entry);
 }
 
-void Collider::Fields(FieldVisitor& f) { f("isTrigger", _isTrigger); }
+void Collider::Fields(FieldVisitor& f) { f("isTrigger", _isTrigger, &Collider::SetIsTrigger, this); }
 
 void BoxCollider::Fields(FieldVisitor& f) {
   Collider::Fields(f);
-  f("center", _center);
-  f("size", _size);
+  f("center", _center, &BoxCollider::SetCenter, this);
+  f("size", _size, &BoxCollider::SetSize, this);
+}
+
+void BoxCollider::SetSize(const Vector3& s) {
+  _size = Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
+  Changed();
 }
 
 void SphereCollider::Fields(FieldVisitor& f) {
   Collider::Fields(f);
-  f("center", _center);
-  f("radius", _radius);
+  f("center", _center, &SphereCollider::SetCenter, this);
+  f("radius", _radius, &SphereCollider::SetRadius, this);
+}
+
+void SphereCollider::SetRadius(float r) {
+  _radius = std::fabs(r);
+  Changed();
 }
 
 void CapsuleCollider::Fields(FieldVisitor& f) {
   Collider::Fields(f);
-  f("center", _center);
-  f("radius", _radius);
-  f("height", _height);
-  f("direction", _direction);
+  f("center", _center, &CapsuleCollider::SetCenter, this);
+  f("radius", _radius, &CapsuleCollider::SetRadius, this);
+  f("height", _height, &CapsuleCollider::SetHeight, this);
+  f("direction", _direction, &CapsuleCollider::SetDirection, this);
+}
+
+void CapsuleCollider::SetRadius(float r) {
+  _radius = std::fabs(r);
+  Changed();
+}
+
+void CapsuleCollider::SetHeight(float h) {
+  _height = std::fabs(h);
+  Changed();
 }
 
 void MeshCollider::Fields(FieldVisitor& f) {
   Collider::Fields(f);
-  f("convex", _convex);
+  f("convex", _convex, &MeshCollider::SetConvex, this);
   f("vertices", _vertices);
   f("triangles", _triangles);
-  f("primitive", _primitive);
+  f("primitive", _primitive, &MeshCollider::SetPrimitive, this);
 }
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {

@@ -2,8 +2,9 @@
 // Colliders: the shapes bodies collide with. A collider joins the nearest
 // Rigidbody on its object or up the hierarchy (several colliders make one
 // compound body); with none it is static and follows its transform when moved.
-// Sizes follow the transform's lossy scale. Disabling the component (or its
-// object) takes the shape out of the world.
+// Sizes follow the transform's lossy scale; a size is a magnitude, so a
+// negative one is taken as positive. Disabling the component (or its object)
+// takes the shape out of the world.
 #include <string>
 #include <vector>
 
@@ -64,10 +65,7 @@ class BoxCollider final : public Collider {
     Changed();
   }
   const Vector3& size() const { return _size; }
-  void SetSize(const Vector3& s) {
-    _size = s;
-    Changed();
-  }
+  void SetSize(const Vector3& s);
   void Fields(FieldVisitor& f) override;
 
  private:
@@ -83,10 +81,7 @@ class SphereCollider final : public Collider {
     Changed();
   }
   float radius() const { return _radius; }
-  void SetRadius(float r) {
-    _radius = r;
-    Changed();
-  }
+  void SetRadius(float r);
   void Fields(FieldVisitor& f) override;
 
  private:
@@ -102,16 +97,10 @@ class CapsuleCollider final : public Collider {
     Changed();
   }
   float radius() const { return _radius; }
-  void SetRadius(float r) {
-    _radius = r;
-    Changed();
-  }
+  void SetRadius(float r);
   // Full length including both caps.
   float height() const { return _height; }
-  void SetHeight(float h) {
-    _height = h;
-    Changed();
-  }
+  void SetHeight(float h);
   // Axis of the length: 0 = x, 1 = y, 2 = z (other values read as y).
   int direction() const { return _direction; }
   void SetDirection(int d) {

@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/SceneObject.h"
@@ -26,12 +27,12 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::Fields(FieldVisitor& f) {
-  f("mass", _mass);
-  f("drag", _drag);
-  f("angularDrag", _angularDrag);
-  f("useGravity", _useGravity);
-  f("isKinematic", _isKinematic);
-  f("constraints", _constraints);
+  f("mass", _mass, &Rigidbody::SetMass, this);
+  f("drag", _drag, &Rigidbody::SetDrag, this);
+  f("angularDrag", _angularDrag, &Rigidbody::SetAngularDrag, this);
+  f("useGravity", _useGravity, &Rigidbody::SetUseGravity, this);
+  f("isKinematic", _isKinematic, &Rigidbody::SetIsKinematic, this);
+  f("constraints", _constraints, &Rigidbody::SetConstraints, this);
 }
 
 namespace {
@@ -44,11 +45,16 @@ void Dirty(detail::BodyEntry* e) {
 }  // namespace
 
 void Rigidbody::SetMass(float mass) {
-  _mass = std::max(mass, 1e-4f);
+  if (!std::isfinite(mass)) return;
+  _mass = std::max(mass, kMinMass);
   Dirty(_entry);
 }
-void Rigidbody::SetDrag(float drag) { _drag = std::max(drag, 0.f); }
-void Rigidbody::SetAngularDrag(float drag) { _angularDrag = std::max(drag, 0.f); }
+void Rigidbody::SetDrag(float drag) {
+  if (!std::isnan(drag)) _drag = std::max(drag, 0.f);
+}
+void Rigidbody::SetAngularDrag(float drag) {
+  if (!std::isnan(drag)) _angularDrag = std::max(drag, 0.f);
+}
 void Rigidbody::SetUseGravity(bool use) {
   _useGravity = use;
   Dirty(_entry);
@@ -130,15 +136,16 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (_isKinematic) return;
   if (!_entry) {
     // Not simulated yet: only the velocity modes can be kept.
-    if (mode == ForceMode::Impulse) _velocity += force / std::max(_mass, 1e-4f);
+    if (mode == ForceMode::Impulse) _velocity += force / _mass;
     if (mode == ForceMode::VelocityChange) _velocity += force;
     return;
   }
   btRigidBody& b = *_entry->body;
-  const float m = std::max(_mass, 1e-4f);
   switch (mode) {
     case ForceMode::Force: b.applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: b.applyCentralForce(ToBt(force * m)); break;
+    case ForceMode::Acceleration:
+      b.applyCentralForce(ToBt(force * _mass));
+      break;
     case ForceMode::Impulse: b.applyCentralImpulse(ToBt(force)); break;
     case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + ToBt(force) * b.getLinearFactor()); break;
   }
@@ -165,12 +172,15 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
   }
   btRigidBody& b = *_entry->body;
   btVector3 rel = ToBt(position) - b.getWorldTransform().getOrigin();
-  const float m = std::max(_mass, 1e-4f);
   switch (mode) {
     case ForceMode::Force: b.applyForce(ToBt(force), rel); break;
-    case ForceMode::Acceleration: b.applyForce(ToBt(force * m), rel); break;
+    case ForceMode::Acceleration:
+      b.applyForce(ToBt(force * _mass), rel);
+      break;
     case ForceMode::Impulse: b.applyImpulse(ToBt(force), rel); break;
-    case ForceMode::VelocityChange: b.applyImpulse(ToBt(force * m), rel); break;
+    case ForceMode::VelocityChange:
+      b.applyImpulse(ToBt(force * _mass), rel);
+      break;
   }
   b.activate(true);
 }

@@ -35,8 +35,12 @@ class Rigidbody final : public Component {
   Rigidbody();
   ~Rigidbody() override;
 
+  // The lightest body there is: a smaller mass, zero or negative, sets this
+  // one; NaN and infinities are refused (the mass stays).
+  static constexpr float kMinMass = 1e-4f;
   float mass() const { return _mass; }
   void SetMass(float mass);
+  // Linear and angular drag: a negative value sets 0, NaN is refused.
   float drag() const { return _drag; }
   void SetDrag(float drag);
   float angularDrag() const { return _angularDrag; }

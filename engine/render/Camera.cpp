@@ -128,7 +128,7 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
 
 void Camera::Fields(FieldVisitor& f) {
   f("orthographic", _orthographic);
-  f("fieldOfView", _fieldOfView);
+  f("fieldOfView", _fieldOfView, &Camera::SetFieldOfView, this);
   f("orthographicSize", _orthographicSize);
   f("nearClipPlane", _near);
   f("farClipPlane", _far);
@@ -139,7 +139,6 @@ void Camera::Fields(FieldVisitor& f) {
   Vector4 r(_rect.x, _rect.y, _rect.width, _rect.height);
   f("rect", r);
   _rect = Rect(r.x, r.y, r.z, r.w);
-  SetFieldOfView(_fieldOfView);
 }
 
 }  // namespace zr

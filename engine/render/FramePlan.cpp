@@ -214,7 +214,7 @@ void BuildShadows(FrameLighting& lighting, const Light& light, const std::vector
                   const SkinTable& skins, const Bounds& area) {
   lighting.shadows = true;
   lighting.softShadows = light.shadows() == LightShadows::Soft;
-  lighting.shadowStrength = std::clamp(light.shadowStrength(), 0.0f, 1.0f);
+  lighting.shadowStrength = light.shadowStrength();
   // An orthographic box around everything that casts or receives, seen from the light.
   float radius = std::clamp(area.extents.magnitude(), 0.5f, 200.0f);
   Quaternion rot = light.transform().rotation();

@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/state/StateContext.h"
@@ -29,8 +30,11 @@ void Light::Fields(FieldVisitor& f) {
   f("color", _color);
   f("intensity", _intensity);
   f("shadows", _shadows);
-  f("shadowStrength", _shadowStrength);
-  _shadowStrength = std::clamp(_shadowStrength, 0.0f, 1.0f);
+  f("shadowStrength", _shadowStrength, &Light::SetShadowStrength, this);
+}
+
+void Light::SetShadowStrength(float s) {
+  if (!std::isnan(s)) _shadowStrength = std::clamp(s, 0.0f, 1.0f);
 }
 
 Color RenderSettings::ambientLight() { return Ambient(); }

@@ -26,9 +26,10 @@ class Light : public Component {
   void SetIntensity(float v) { _intensity = v; }
   LightShadows shadows() const { return _shadows; }
   void SetShadows(LightShadows s) { _shadows = s; }
-  // 0 = no darkening in shadow, 1 = only ambient light in shadow.
+  // 0 = no darkening in shadow, 1 = only ambient light in shadow; clamped
+  // to that range, NaN refused.
   float shadowStrength() const { return _shadowStrength; }
-  void SetShadowStrength(float s) { _shadowStrength = s; }
+  void SetShadowStrength(float s);
 
   // The light of the frame: the first enabled one, or null.
   static Light* main();

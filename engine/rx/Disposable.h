@@ -25,6 +25,11 @@ class DisposableState {
 
 class Disposable;
 
+// On what hands out a subscription: dropping the handle leaves the
+// subscription running with nothing left to end it.
+#define ZR_SUBSCRIPTION \
+  [[nodiscard("keep the handle, AddTo an owner or Dispose it: a dropped subscription runs on")]]
+
 // Anything that owns a subscription group, e.g. a scene object whose subscriptions end with it.
 template <class Owner>
 concept DisposableOwner = requires(Owner& owner) {
@@ -43,7 +48,7 @@ class Disposable {
 
   static Disposable Empty() { return Disposable(); }
   // A handle that runs `onDispose` once, on the first Dispose.
-  static Disposable Create(std::function<void()> onDispose);
+  ZR_SUBSCRIPTION static Disposable Create(std::function<void()> onDispose);
 
   void Dispose() const;
   // True once any copy has been disposed (or for an empty handle). A subscription whose source

@@ -99,8 +99,9 @@ class OperatorSink : public std::enable_shared_from_this<OperatorSink<T>> {
 // A type-erased, copyable stream handle: what sources hand out for reading (AsObservable) and what
 // operators return. Operators subscribe to their source once per downstream subscription, and keep
 // their state (counters, last value) per subscription. A default-constructed handle never emits.
+// Nothing happens until a subscription: a dropped Observable is a no-op.
 template <class T>
-class Observable {
+class [[nodiscard]] Observable {
  public:
   using SubscribeFn = std::function<Disposable(Observer<T>)>;
 
@@ -140,22 +141,23 @@ class Observable {
     });
   }
 
-  Disposable Subscribe(Observer<T> observer) const {
+  ZR_SUBSCRIPTION Disposable Subscribe(Observer<T> observer) const {
     if (!_subscribe) return Disposable::Empty();
     return (*_subscribe)(std::move(observer));
   }
-  Disposable Subscribe(std::function<void(const T&)> onNext) const {
+  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void(const T&)> onNext) const {
     return Subscribe(Observer<T>{std::move(onNext), nullptr});
   }
-  Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted) const {
+  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void(const T&)> onNext,
+                                       std::function<void()> onCompleted) const {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
   }
   // Unit streams may take callbacks without a parameter.
-  Disposable Subscribe(std::function<void()> onNext) const requires std::same_as<T, Unit> {
+  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void()> onNext) const requires std::same_as<T, Unit> {
     return Subscribe(detail::IgnoreValue<T>(std::move(onNext)), nullptr);
   }
-  Disposable Subscribe(std::function<void()> onNext,
-                       std::function<void()> onCompleted) const requires std::same_as<T, Unit> {
+  ZR_SUBSCRIPTION Disposable Subscribe(
+      std::function<void()> onNext, std::function<void()> onCompleted) const requires std::same_as<T, Unit> {
     return Subscribe(detail::IgnoreValue<T>(std::move(onNext)), std::move(onCompleted));
   }
 

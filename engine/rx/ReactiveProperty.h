@@ -19,7 +19,7 @@ class IReadOnlyReactiveProperty {
 
   virtual const T& Value() const = 0;
   // Delivers the current value at once, inside this call, then every change.
-  virtual Disposable Subscribe(std::function<void(const T&)> onNext) const = 0;
+  ZR_SUBSCRIPTION virtual Disposable Subscribe(std::function<void(const T&)> onNext) const = 0;
   virtual Observable<T> AsObservable() const = 0;
 
  protected:
@@ -68,7 +68,7 @@ class ReactiveProperty final : public IReadOnlyReactiveProperty<T> {
 
   bool HasObservers() const { return !_core->list.empty(); }
 
-  Disposable Subscribe(std::function<void(const T&)> onNext) const override {
+  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void(const T&)> onNext) const override {
     return SubscribeTo(_core, std::move(onNext));
   }
 

@@ -49,18 +49,21 @@ class Subject {
   bool HasObservers() const { return !_core->list.empty(); }
   bool IsCompleted() const { return _core->completed; }
 
-  Disposable Subscribe(Observer<T> observer) const { return SubscribeTo(_core, std::move(observer)); }
-  Disposable Subscribe(std::function<void(const T&)> onNext) const {
+  ZR_SUBSCRIPTION Disposable Subscribe(Observer<T> observer) const {
+    return SubscribeTo(_core, std::move(observer));
+  }
+  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void(const T&)> onNext) const {
     return Subscribe(Observer<T>{std::move(onNext), nullptr});
   }
-  Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted) const {
+  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void(const T&)> onNext,
+                                       std::function<void()> onCompleted) const {
     return Subscribe(Observer<T>{std::move(onNext), std::move(onCompleted)});
   }
-  Disposable Subscribe(std::function<void()> onNext) const requires std::same_as<T, Unit> {
+  ZR_SUBSCRIPTION Disposable Subscribe(std::function<void()> onNext) const requires std::same_as<T, Unit> {
     return Subscribe(detail::IgnoreValue<T>(std::move(onNext)), nullptr);
   }
-  Disposable Subscribe(std::function<void()> onNext,
-                       std::function<void()> onCompleted) const requires std::same_as<T, Unit> {
+  ZR_SUBSCRIPTION Disposable Subscribe(
+      std::function<void()> onNext, std::function<void()> onCompleted) const requires std::same_as<T, Unit> {
     return Subscribe(detail::IgnoreValue<T>(std::move(onNext)), std::move(onCompleted));
   }
 

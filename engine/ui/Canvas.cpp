@@ -106,10 +106,10 @@ std::vector<Canvas*> Canvas::DrawOrder() {
 
 void CanvasScaler::Fields(FieldVisitor& f) {
   f("uiScaleMode", _uiScaleMode);
-  f("referenceResolution", _referenceResolution);
+  f("referenceResolution", _referenceResolution, &CanvasScaler::SetReferenceResolution, this);
   f("screenMatchMode", _screenMatchMode);
-  f("matchWidthOrHeight", _matchWidthOrHeight);
-  f("scaleFactor", _scaleFactor);
+  f("matchWidthOrHeight", _matchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight, this);
+  f("scaleFactor", _scaleFactor, &CanvasScaler::SetScaleFactor, this);
 }
 
 void CanvasScaler::SetReferenceResolution(Vector2 r) {
@@ -143,13 +143,13 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen, Vector2 reference, ScreenMatc
 float CanvasScaler::Evaluate(Vector2 screen) const {
   if (_uiScaleMode == CanvasScaleMode::ScaleWithScreenSize)
     return ScaleFactorFor(screen, _referenceResolution, _screenMatchMode, _matchWidthOrHeight);
-  return SafeFactor(_scaleFactor);
+  return _scaleFactor;
 }
 
 // ---------------------------------------------------------------- CanvasGroup
 
 void CanvasGroup::Fields(FieldVisitor& f) {
-  f("alpha", _alpha);
+  f("alpha", _alpha, &CanvasGroup::SetAlpha, this);
   f("interactable", _interactable);
   f("blocksRaycasts", _blocksRaycasts);
 }

@@ -171,7 +171,7 @@ void Image::Fields(FieldVisitor& f) {
   f("imageType", _type);
   f("fillMethod", _fillMethod);
   f("fillOrigin", _fillOrigin);
-  f("fillAmount", _fillAmount);
+  f("fillAmount", _fillAmount, &Image::SetFillAmount, this);
   f("fillClockwise", _fillClockwise);
   f("preserveAspect", _preserveAspect);
 }

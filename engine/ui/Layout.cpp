@@ -10,7 +10,7 @@ namespace zr {
 
 void AspectRatioFitter::Fields(FieldVisitor& f) {
   f("aspectMode", _aspectMode);
-  f("aspectRatio", _aspectRatio);
+  f("aspectRatio", _aspectRatio, &AspectRatioFitter::SetAspectRatio, this);
 }
 
 void AspectRatioFitter::SetAspectRatio(float r) {
@@ -18,7 +18,7 @@ void AspectRatioFitter::SetAspectRatio(float r) {
 }
 
 void AspectRatioFitter::DriveLayout(RectTransform& rt) {
-  const float ratio = std::isfinite(_aspectRatio) && _aspectRatio > 1e-4f ? _aspectRatio : 1.f;
+  const float ratio = _aspectRatio;  // finite and positive: SetAspectRatio is its one writer
   const Rect own = rt.rect();
   RectTransform* parent = rt.parentRect();
   switch (_aspectMode) {

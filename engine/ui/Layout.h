@@ -23,7 +23,7 @@ class AspectRatioFitter : public Component, public ILayoutDriver {
 
   AspectMode aspectMode() const { return _aspectMode; }
   void SetAspectMode(AspectMode m) { _aspectMode = m; }
-  // Width divided by height.
+  // Width divided by height; 0.0001 or less, and NaN, are refused.
   float aspectRatio() const { return _aspectRatio; }
   void SetAspectRatio(float r);
 

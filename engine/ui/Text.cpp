@@ -16,20 +16,16 @@ constexpr int kMaxFontSize = 1000;
 void Text::Fields(FieldVisitor& f) {
   Graphic::Fields(f);
   f("text", _text);
-  f("fontSize", _fontSize);
+  f("fontSize", _fontSize, &Text::SetFontSize, this);
   f("fontStyle", _fontStyle);
   f("alignment", _alignment);
-  f("lineSpacing", _lineSpacing);
+  f("lineSpacing", _lineSpacing, &Text::SetLineSpacing, this);
   f("richText", _richText);
   f("horizontalOverflow", _horizontalOverflow);
   f("verticalOverflow", _verticalOverflow);
   f("bestFit", _bestFit);
-  f("minSize", _minSize);
-  f("maxSize", _maxSize);
-  // The same range the setters allow.
-  _fontSize = std::clamp(_fontSize, 0, kMaxFontSize);
-  _minSize = std::clamp(_minSize, 0, kMaxFontSize);
-  _maxSize = std::clamp(_maxSize, 0, kMaxFontSize);
+  f("minSize", _minSize, &Text::SetResizeTextMinSize, this);
+  f("maxSize", _maxSize, &Text::SetResizeTextMaxSize, this);
   _dirty = true;
   _parsedSize = -1.f;
 }

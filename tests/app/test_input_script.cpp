@@ -240,7 +240,7 @@ TEST_F(PressTest, APressClicksTheButtonAtThePathOrSaysWhyNot) {
   auto* play = zr::SceneObject::Create("Play", &canvas->transform());
   auto* button = play->AddComponent<zr::Button>();
   int clicks = 0;
-  button->OnClickAsObservable().Subscribe([&](const zr::Unit&) { ++clicks; });
+  button->OnClickAsObservable().Subscribe([&](const zr::Unit&) { ++clicks; }).AddTo(*button);
   zr::SceneObject::Create("Label", &canvas->transform());
   auto* hidden = zr::SceneObject::Create("Hidden", &canvas->transform());
   hidden->AddComponent<zr::Button>();

@@ -12,8 +12,6 @@
 namespace zr::detail {
 namespace {
 
-constexpr float kMinMass = 1e-4f;
-
 float ShapeVolume(const btCollisionShape& s) {
   btVector3 lo, hi;
   s.getAabb(btTransform::getIdentity(), lo, hi);
@@ -76,7 +74,7 @@ void PhysicsWorld::RebuildBody(BodyEntry& b) {
   b.com = com;
 
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solid.size()) + 1);
-  float mass = std::max(rb._mass, kMinMass);
+  const float mass = rb._mass;  // at least Rigidbody::kMinMass: only SetMass writes it
   btVector3 inertia(0, 0, 0);
   float total = 0;
   for (ColliderEntry* c : solid) total += ShapeVolume(*c->shape);

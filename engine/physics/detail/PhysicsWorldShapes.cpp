@@ -171,17 +171,19 @@ void PhysicsWorld::RebuildShape(ColliderEntry& c, const ShapeKey& key) {
   c.key = key;
   c.shape.reset();
   c.mesh.reset();
+  // Sizes are magnitudes already (the colliders' setters see to that); a
+  // mirroring scale only flips the shape.
   const Vector3 s = Abs(key.scale);
   auto maxOf = [](float a, float b) { return std::max(a, b); };
   switch (key.kind) {
     case 0: {
-      Vector3 half = Abs(Vector3::Scale(key.size, s)) * 0.5f;
+      Vector3 half = Vector3::Scale(key.size, s) * 0.5f;
       half = Vector3::Max(half, {1e-4f, 1e-4f, 1e-4f});
       c.shape = std::make_unique<btBoxShape>(ToBt(half));
       break;
     }
     case 1: {
-      float r = std::fabs(key.radius) * maxOf(s.x, maxOf(s.y, s.z));
+      float r = key.radius * maxOf(s.x, maxOf(s.y, s.z));
       c.shape = std::make_unique<btSphereShape>(std::max(r, 1e-4f));
       break;
     }
@@ -189,8 +191,8 @@ void PhysicsWorld::RebuildShape(ColliderEntry& c, const ShapeKey& key) {
       int axis = (key.direction == 0 || key.direction == 2) ? key.direction : 1;
       float along = s[axis];
       float across = axis == 0 ? maxOf(s.y, s.z) : (axis == 1 ? maxOf(s.x, s.z) : maxOf(s.x, s.y));
-      float r = std::max(std::fabs(key.radius) * across, 1e-4f);
-      float cyl = std::max(0.f, std::fabs(key.height) * along - 2 * r);
+      float r = std::max(key.radius * across, 1e-4f);
+      float cyl = std::max(0.f, key.height * along - 2 * r);
       if (axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
       else if (axis == 2) c.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
       else c.shape = std::make_unique<btCapsuleShape>(r, cyl);

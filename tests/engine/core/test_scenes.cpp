@@ -20,10 +20,15 @@ class ScenesTest : public EngineTest {
     auto& sm = engine->scenes();
     for (std::string name : {"Boot", "Main", "Stage"})
       sm.RegisterScene(name, [name](Scene&) { SceneObject::Create(name + "Root"); });
-    sm.sceneLoaded().Subscribe([this](const SceneEvent& e) { events.push_back("loaded " + e.scene->name()); });
-    sm.sceneUnloaded().Subscribe([this](Scene* s) { events.push_back("unloaded " + s->name()); });
+    sm.sceneLoaded()
+        .Subscribe([this](const SceneEvent& e) { events.push_back("loaded " + e.scene->name()); })
+        .AddTo(subscriptions);
+    sm.sceneUnloaded()
+        .Subscribe([this](Scene* s) { events.push_back("unloaded " + s->name()); })
+        .AddTo(subscriptions);
   }
   std::vector<std::string> events;
+  CompositeDisposable subscriptions;
 };
 
 TEST_F(ScenesTest, LoadsCompleteAtTheEndOfTheFrame) {

@@ -103,11 +103,13 @@ TEST_F(PhysicsTest, BodyFallingThroughTriggerEntersAndExitsOnceOnBothSides) {
   Body(ball);
   auto* ballLog = ball->AddComponent<ContactLog>();
   int streamed = 0;
-  OnTriggerEnterAsObservable(*ballLog).Subscribe([&](Collider* other) {
-    EXPECT_EQ(&other->sceneObject(), zone);
-    EXPECT_EQ(other->ClosestPointOnBounds({0, 10, 0}), Vector3(0, 0.5f, 0));
-    ++streamed;
-  });
+  OnTriggerEnterAsObservable(*ballLog)
+      .Subscribe([&](Collider* other) {
+        EXPECT_EQ(&other->sceneObject(), zone);
+        EXPECT_EQ(other->ClosestPointOnBounds({0, 10, 0}), Vector3(0, 0.5f, 0));
+        ++streamed;
+      })
+      .AddTo(*ballLog);
 
   Seconds(3);
 

@@ -31,6 +31,9 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 namespace zr {
 namespace {
 
+// Subscriptions made with (void) run until their source completes or is
+// destroyed with the test: dropping the handle is the point there.
+
 template <class Fn>
 std::size_t AllocationsDuring(Fn&& fn) {
   g_allocations = 0;
@@ -45,10 +48,10 @@ TEST(Allocations, NoneWhileNotifyingStableSubscribers) {
   ReactiveProperty<int> property(0);
   int sum = 0;
   for (int i = 0; i < 3; ++i) {
-    subject.Subscribe([&sum](int v) { sum += v; });
-    property.Subscribe([&sum](int v) { sum += v; });
+    (void)subject.Subscribe([&sum](int v) { sum += v; });
+    (void)property.Subscribe([&sum](int v) { sum += v; });
   }
-  subject.AsObservable()
+  (void)subject.AsObservable()
       .Where([](int v) { return v > 0; })
       .Select([](int v) { return v * 2; })
       .Subscribe([&sum](int v) { sum += v; });

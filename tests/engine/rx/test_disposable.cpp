@@ -11,6 +11,9 @@
 namespace zr {
 namespace {
 
+// Subscriptions made with (void) run until their source completes or is
+// destroyed with the test: dropping the handle is the point there.
+
 TEST(Disposable, CopiesShareOneStateAndDisposeRunsOnce) {
   int runs = 0;
   const Disposable original = Disposable::Create([&] { ++runs; });
@@ -39,7 +42,7 @@ TEST(Disposable, DisposingItselfFromItsOwnActionRunsOnce) {
 TEST(Disposable, DroppingEveryHandleDoesNotEndTheSubscription) {
   Subject<int> subject;
   EventLog log;
-  { subject.Subscribe(log.Next<int>()); }
+  { (void)subject.Subscribe(log.Next<int>()); }
   {
     const Disposable dropped = Disposable::Create([&] { log.Add("disposed"); });
   }

@@ -14,6 +14,9 @@
 namespace zr {
 namespace {
 
+// Subscriptions made with (void) run until their source completes or is
+// destroyed with the test: dropping the handle is the point there.
+
 struct PipelineCase {
   const char* name;
   std::function<Observable<int>(const Observable<int>&)> pipeline;
@@ -29,7 +32,7 @@ TEST_P(Operators, TransformTheStreamAndForwardCompletion) {
   const PipelineCase& c = GetParam();
   Subject<int> source;
   EventLog log;
-  c.pipeline(source.AsObservable()).Subscribe(log.Next<int>(), log.Completed());
+  (void)c.pipeline(source.AsObservable()).Subscribe(log.Next<int>(), log.Completed());
 
   for (int value : {1, 2, 2, 3, 1, 4}) source.OnNext(value);
   log.Add("|");
@@ -69,8 +72,8 @@ TEST(Operators, SelectDeducesOrTakesItsResultType) {
   const Observable<std::string> named =
       source.AsObservable().Select([](int v) { return "#" + std::to_string(v); });
   const Observable<double> halves = source.AsObservable().Select<double>([](int v) { return v / 2.0; });
-  named.Subscribe(log.Next<std::string>());
-  halves.Subscribe(log.Next<double>());
+  (void)named.Subscribe(log.Next<std::string>());
+  (void)halves.Subscribe(log.Next<double>());
 
   source.OnNext(3);
 
@@ -81,9 +84,9 @@ TEST(Operators, EachSubscriptionKeepsItsOwnState) {
   Subject<int> source;
   EventLog log;
   const Observable<int> secondAndThird = source.AsObservable().Skip(1).Take(2);
-  secondAndThird.Subscribe(log.Next<int>("a"), log.Completed("a"));
+  (void)secondAndThird.Subscribe(log.Next<int>("a"), log.Completed("a"));
   source.OnNext(1);
-  secondAndThird.Subscribe(log.Next<int>("b"), log.Completed("b"));
+  (void)secondAndThird.Subscribe(log.Next<int>("b"), log.Completed("b"));
 
   for (int value : {2, 3, 4, 5}) source.OnNext(value);
 
@@ -93,7 +96,7 @@ TEST(Operators, EachSubscriptionKeepsItsOwnState) {
 TEST(Operators, CompletedTakeNoLongerObservesItsSource) {
   Subject<int> source;
   auto capture = std::make_shared<int>(0);
-  source.AsObservable().Take(1).Subscribe([capture](int) {});
+  (void)source.AsObservable().Take(1).Subscribe([capture](int) {});
   const std::weak_ptr<int> watch = capture;
   capture.reset();
 
@@ -135,7 +138,7 @@ TEST(Operators, DisposingAChainUnsubscribesFromTheSource) {
 TEST(Operators, TakeCountsAValueThatReentersFromItsOwnCallback) {
   Subject<int> source;
   EventLog log;
-  source.AsObservable().Take(2).Subscribe(
+  (void)source.AsObservable().Take(2).Subscribe(
       [&](int value) {
         log.Add(std::to_string(value));
         if (value == 1) source.OnNext(2);
@@ -165,7 +168,7 @@ TEST(Merge, InterleavesAndCompletesWhenEverySourceHas) {
   Subject<int> a;
   Subject<int> b;
   EventLog log;
-  a.AsObservable().Merge(b.AsObservable()).Subscribe(log.Next<int>(), log.Completed());
+  (void)a.AsObservable().Merge(b.AsObservable()).Subscribe(log.Next<int>(), log.Completed());
 
   a.OnNext(1);
   b.OnNext(2);
@@ -196,7 +199,7 @@ TEST(Merge, StaticFormTakesManySourcesAndDisposesThemAll) {
 
 TEST(Merge, OfNothingCompletesAtOnce) {
   EventLog log;
-  Observable<int>::Merge(std::vector<Observable<int>>{}).Subscribe(log.Next<int>(), log.Completed());
+  (void)Observable<int>::Merge(std::vector<Observable<int>>{}).Subscribe(log.Next<int>(), log.Completed());
   EXPECT_EQ(log.text(), "C");
 }
 
@@ -204,7 +207,7 @@ TEST(Merge, FirstOfPropertiesTakesOneValueAndLetsGoOfAll) {
   ReactiveProperty<int> a(1);
   ReactiveProperty<int> b(2);
   EventLog log;
-  a.AsObservable().Merge(b.AsObservable()).First().Subscribe(log.Next<int>(), log.Completed());
+  (void)a.AsObservable().Merge(b.AsObservable()).First().Subscribe(log.Next<int>(), log.Completed());
 
   EXPECT_EQ(log.text(), "1 C");
   EXPECT_FALSE(a.HasObservers());
@@ -213,8 +216,8 @@ TEST(Merge, FirstOfPropertiesTakesOneValueAndLetsGoOfAll) {
 
 TEST(Observable, DefaultHandleNeverEmitsAndEmptyCompletesAtOnce) {
   EventLog log;
-  Observable<int>().Where([](int) { return true; }).Subscribe(log.Next<int>(), log.Completed("never"));
-  Observable<int>::Empty().Subscribe(log.Next<int>(), log.Completed("empty"));
+  (void)Observable<int>().Where([](int) { return true; }).Subscribe(log.Next<int>(), log.Completed("never"));
+  (void)Observable<int>::Empty().Subscribe(log.Next<int>(), log.Completed("empty"));
   EXPECT_EQ(log.text(), "emptyC");
 }
 
@@ -227,7 +230,7 @@ TEST(Observable, CreateWiresCustomSources) {
   });
   EventLog log;
 
-  countdown.Select([](int v) { return v * 2; }).Subscribe(log.Next<int>(), log.Completed());
+  (void)countdown.Select([](int v) { return v * 2; }).Subscribe(log.Next<int>(), log.Completed());
 
   EXPECT_EQ(log.text(), "6 4 2 C");
   EXPECT_EQ(unwired, 1) << "a source that finishes inside Subscribe is unwired once its handle arrives";

@@ -12,6 +12,9 @@
 namespace zr {
 namespace {
 
+// Subscriptions made with (void) run until their source completes or is
+// destroyed with the test: dropping the handle is the point there.
+
 struct Write {
   int value;
   bool force = false;
@@ -32,7 +35,7 @@ TEST_P(ReactivePropertySemantics, DeliversCurrentValueThenOnlyChanges) {
   const SemanticsCase& c = GetParam();
   ReactiveProperty<int> property(c.initial);
   EventLog log;
-  property.Subscribe(log.Next<int>());
+  (void)property.Subscribe(log.Next<int>());
 
   for (const Write& write : c.writes) {
     if (write.force) {
@@ -61,8 +64,8 @@ TEST(ReactiveProperty, DefaultsAndNotifiesSubscribersInOrderBeforeTheWriteReturn
   ReactiveProperty<std::string> property;
   EXPECT_EQ(property.Value(), "");
   EventLog log;
-  property.Subscribe(log.Next<std::string>("a"));
-  property.Subscribe(log.Next<std::string>("b"));
+  (void)property.Subscribe(log.Next<std::string>("a"));
+  (void)property.Subscribe(log.Next<std::string>("b"));
   log.Reset();
 
   property.SetValue("x");
@@ -83,8 +86,8 @@ TEST(ReactiveProperty, ReadOnlyViewReadsAndSubscribes) {
   Score score;
   EventLog log;
   const IReadOnlyReactiveProperty<int>& points = score.points();
-  points.Subscribe(log.Next<int>("s"));
-  points.AsObservable().Subscribe(log.Next<int>("o"));
+  (void)points.Subscribe(log.Next<int>("s"));
+  (void)points.AsObservable().Subscribe(log.Next<int>("o"));
 
   score.Add(3);
 
@@ -127,11 +130,11 @@ class ReactivePropertyReentrancy : public ::testing::Test {
 };
 
 TEST_F(ReactivePropertyReentrancy, SubscriberAddedDuringNotificationGetsTheCurrentValueOnce) {
-  property.Subscribe([&](int value) {
+  (void)property.Subscribe([&](int value) {
     log.Add("a" + std::to_string(value));
-    if (value == 2) property.Subscribe(log.Next<int>("new"));
+    if (value == 2) (void)property.Subscribe(log.Next<int>("new"));
   });
-  property.Subscribe(log.Next<int>("b"));
+  (void)property.Subscribe(log.Next<int>("b"));
   log.Reset();
 
   property.SetValue(2);
@@ -142,7 +145,7 @@ TEST_F(ReactivePropertyReentrancy, SubscriberAddedDuringNotificationGetsTheCurre
 
 TEST_F(ReactivePropertyReentrancy, SubscriberDisposedBeforeItIsReachedIsNotCalled) {
   Disposable c;
-  property.Subscribe([&](int value) {
+  (void)property.Subscribe([&](int value) {
     log.Add("a" + std::to_string(value));
     if (value == 2) c.Dispose();
   });
@@ -160,7 +163,7 @@ TEST_F(ReactivePropertyReentrancy, SubscriberDisposingItselfIsNotCalledAgain) {
     log.Add("self" + std::to_string(value));
     if (value == 2) self.Dispose();
   });
-  property.Subscribe(log.Next<int>("b"));
+  (void)property.Subscribe(log.Next<int>("b"));
   log.Reset();
 
   property.SetValue(2);
@@ -189,7 +192,7 @@ TEST_P(ReactivePropertyNestedWrite, EverySubscriberEndsOnTheLastWrittenValueInOr
   ReactiveProperty<int> property(0);
   std::map<std::string, std::vector<int>> seen;
   for (const std::string name : {"a", "b", "c"}) {
-    property.Subscribe([&, name](int value) {
+    (void)property.Subscribe([&, name](int value) {
       if (value == 0) return;  // the initial delivery
       seen[name].push_back(value);
       if (name == c.writer && property.Value() < c.writeUntil) property.SetValue(property.Value() + 1);
@@ -214,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ReactivePropertyReentrancy, CallbackArgumentIsNotChangedByANestedWrite) {
   std::vector<int> argumentAfterWrite;
-  property.Subscribe([&](const int& value) {
+  (void)property.Subscribe([&](const int& value) {
     if (value == 2) {
       property.SetValue(3);
       argumentAfterWrite.push_back(value);
@@ -227,10 +230,10 @@ TEST_F(ReactivePropertyReentrancy, CallbackArgumentIsNotChangedByANestedWrite) {
 }
 
 TEST_F(ReactivePropertyReentrancy, WriteFromTheFirstDeliveryReachesTheNewSubscriberToo) {
-  property.Subscribe(log.Next<int>("old"));
+  (void)property.Subscribe(log.Next<int>("old"));
   log.Reset();
 
-  property.Subscribe([&](int value) {
+  (void)property.Subscribe([&](int value) {
     log.Add("new" + std::to_string(value));
     if (value == 1) property.SetValue(5);
   });
@@ -241,8 +244,8 @@ TEST_F(ReactivePropertyReentrancy, WriteFromTheFirstDeliveryReachesTheNewSubscri
 TEST(ReactiveProperty, DestroyedByItsOwnSubscriberMidNotification) {
   auto property = std::make_unique<ReactiveProperty<int>>(0);
   EventLog log;
-  property->Subscribe(log.Next<int>("a"));
-  property->Subscribe([&](int value) {
+  (void)property->Subscribe(log.Next<int>("a"));
+  (void)property->Subscribe([&](int value) {
     log.Add("b" + std::to_string(value));
     if (value == 1) property.reset();
   });

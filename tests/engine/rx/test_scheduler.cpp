@@ -13,6 +13,9 @@
 namespace zr {
 namespace {
 
+// Subscriptions made with (void) run until their source completes or is
+// destroyed with the test: dropping the handle is the point there.
+
 class ManualSchedulerTest : public ::testing::Test {
  protected:
   std::function<void()> Record(const std::string& name) {
@@ -114,7 +117,7 @@ class TimerTest : public ::testing::Test {
 };
 
 TEST_F(TimerTest, FiresOnceAtItsDueTimeThenCompletes) {
-  Rx::Timer(0.5).Subscribe(log.Next<Unit>(), log.Completed());
+  (void)Rx::Timer(0.5).Subscribe(log.Next<Unit>(), log.Completed());
 
   scheduler.Advance(0.25);
   EXPECT_EQ(log.text(), "");
@@ -137,7 +140,7 @@ TEST_F(TimerTest, DisposingCancelsIt) {
 }
 
 TEST_F(TimerTest, ZeroDelayFiresOnTheNextAdvanceNotInsideSubscribe) {
-  Rx::Timer(0.0).Subscribe(log.Next<Unit>(), log.Completed());
+  (void)Rx::Timer(0.0).Subscribe(log.Next<Unit>(), log.Completed());
   EXPECT_EQ(log.text(), "");
   scheduler.Advance(0.0);
   EXPECT_EQ(log.text(), "! C");
@@ -145,9 +148,9 @@ TEST_F(TimerTest, ZeroDelayFiresOnTheNextAdvanceNotInsideSubscribe) {
 
 TEST_F(TimerTest, EachSubscriptionCountsFromItsOwnStart) {
   const Observable<Unit> timer = Rx::Timer(0.5);
-  timer.Subscribe([&] { log.Add("a"); });
+  (void)timer.Subscribe([&] { log.Add("a"); });
   scheduler.Advance(0.25);
-  timer.Subscribe([&] { log.Add("b"); });
+  (void)timer.Subscribe([&] { log.Add("b"); });
 
   scheduler.Advance(0.25);
   EXPECT_EQ(log.text(), "a");
@@ -187,7 +190,7 @@ TEST(Timer, UsesTheSchedulerInstalledAtSubscribeTime) {
   {
     ScopedScheduler installed(scheduler);
     EXPECT_EQ(&Rx::Scheduler(), &scheduler);
-    timer.Subscribe([&] { log.Add("installed"); });
+    (void)timer.Subscribe([&] { log.Add("installed"); });
   }
   const Disposable onDefault = timer.Subscribe([&] { log.Add("default"); });
 

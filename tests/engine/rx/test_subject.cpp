@@ -8,13 +8,16 @@
 namespace zr {
 namespace {
 
+// Subscriptions made with (void) run until their source completes or is
+// destroyed with the test: dropping the handle is the point there.
+
 TEST(Subject, NotifiesInSubscriptionOrderAndKeepsNoValue) {
   Subject<int> subject;
   EventLog log;
   subject.OnNext(0);
-  subject.Subscribe(log.Next<int>("a"));
-  subject.Subscribe(log.Next<int>("b"));
-  subject.Subscribe(log.Next<int>("c"));
+  (void)subject.Subscribe(log.Next<int>("a"));
+  (void)subject.Subscribe(log.Next<int>("b"));
+  (void)subject.Subscribe(log.Next<int>("c"));
 
   subject.OnNext(1);
   subject.OnNext(2);
@@ -26,9 +29,9 @@ TEST(Subject, UnitStreamsTakeParameterlessCallbacks) {
   Subject<Unit> clicked;
   int clicks = 0;
   bool completed = false;
-  clicked.Subscribe([&] { ++clicks; });
-  clicked.Subscribe([&] { ++clicks; }, [&] { completed = true; });
-  clicked.AsObservable().Subscribe([&] { ++clicks; });
+  (void)clicked.Subscribe([&] { ++clicks; });
+  (void)clicked.Subscribe([&] { ++clicks; }, [&] { completed = true; });
+  (void)clicked.AsObservable().Subscribe([&] { ++clicks; });
 
   clicked.OnNext();
   clicked.OnCompleted();
@@ -41,8 +44,8 @@ TEST(Subject, CompletionReleasesSubscribersAndReachesLateOnesAtOnce) {
   Subject<int> subject;
   EventLog log;
   auto capture = std::make_shared<int>(0);
-  subject.Subscribe([&log, capture](int value) { log.Add(std::to_string(value)); }, log.Completed("a"));
-  subject.AsObservable().Subscribe(log.Next<int>(), log.Completed("b"));
+  (void)subject.Subscribe([&log, capture](int value) { log.Add(std::to_string(value)); }, log.Completed("a"));
+  (void)subject.AsObservable().Subscribe(log.Next<int>(), log.Completed("b"));
   const std::weak_ptr<int> watch = capture;
   capture.reset();
 
@@ -107,14 +110,14 @@ class SubjectReentrancy : public ::testing::Test {
 
 TEST_F(SubjectReentrancy, SubscriberAddedDuringNotificationGetsOnlyLaterValues) {
   bool added = false;
-  subject.Subscribe([&](int value) {
+  (void)subject.Subscribe([&](int value) {
     log.Add("a" + std::to_string(value));
     if (!added) {
       added = true;
-      subject.Subscribe(log.Next<int>("new"));
+      (void)subject.Subscribe(log.Next<int>("new"));
     }
   });
-  subject.Subscribe(log.Next<int>("b"));
+  (void)subject.Subscribe(log.Next<int>("b"));
 
   subject.OnNext(1);
   subject.OnNext(2);
@@ -124,11 +127,11 @@ TEST_F(SubjectReentrancy, SubscriberAddedDuringNotificationGetsOnlyLaterValues) 
 
 TEST_F(SubjectReentrancy, SubscriberDisposedBeforeItIsReachedIsNotCalled) {
   Disposable c;
-  subject.Subscribe([&](int value) {
+  (void)subject.Subscribe([&](int value) {
     log.Add("a" + std::to_string(value));
     c.Dispose();
   });
-  subject.Subscribe(log.Next<int>("b"));
+  (void)subject.Subscribe(log.Next<int>("b"));
   c = subject.Subscribe(log.Next<int>("c"));
 
   subject.OnNext(1);
@@ -139,12 +142,12 @@ TEST_F(SubjectReentrancy, SubscriberDisposedBeforeItIsReachedIsNotCalled) {
 
 TEST_F(SubjectReentrancy, SubscriberDisposingItselfIsNotCalledAgain) {
   Disposable self;
-  subject.Subscribe(log.Next<int>("a"));
+  (void)subject.Subscribe(log.Next<int>("a"));
   self = subject.Subscribe([&](int value) {
     log.Add("self" + std::to_string(value));
     self.Dispose();
   });
-  subject.Subscribe(log.Next<int>("c"));
+  (void)subject.Subscribe(log.Next<int>("c"));
 
   subject.OnNext(1);
   subject.OnNext(2);
@@ -153,14 +156,14 @@ TEST_F(SubjectReentrancy, SubscriberDisposingItselfIsNotCalledAgain) {
 }
 
 TEST_F(SubjectReentrancy, CompletingInsideOnNextEndsTheDelivery) {
-  subject.Subscribe(log.Next<int>("a"), log.Completed("a"));
-  subject.Subscribe(
+  (void)subject.Subscribe(log.Next<int>("a"), log.Completed("a"));
+  (void)subject.Subscribe(
       [&](int value) {
         log.Add("b" + std::to_string(value));
         subject.OnCompleted();
       },
       log.Completed("b"));
-  subject.Subscribe(log.Next<int>("c"), log.Completed("c"));
+  (void)subject.Subscribe(log.Next<int>("c"), log.Completed("c"));
 
   subject.OnNext(1);
   subject.OnNext(2);
@@ -169,11 +172,11 @@ TEST_F(SubjectReentrancy, CompletingInsideOnNextEndsTheDelivery) {
 }
 
 TEST_F(SubjectReentrancy, NestedOnNextIsDeliveredDepthFirst) {
-  subject.Subscribe([&](int value) {
+  (void)subject.Subscribe([&](int value) {
     log.Add("a" + std::to_string(value));
     if (value == 1) subject.OnNext(2);
   });
-  subject.Subscribe(log.Next<int>("b"));
+  (void)subject.Subscribe(log.Next<int>("b"));
 
   subject.OnNext(1);
 
@@ -183,7 +186,7 @@ TEST_F(SubjectReentrancy, NestedOnNextIsDeliveredDepthFirst) {
 TEST(Subject, DestroyedByItsOwnSubscriberMidNotification) {
   auto subject = std::make_unique<Subject<int>>();
   EventLog log;
-  subject->Subscribe(log.Next<int>("a"));
+  (void)subject->Subscribe(log.Next<int>("a"));
   const Disposable destroyer = subject->Subscribe([&](int value) {
     log.Add("b" + std::to_string(value));
     subject.reset();

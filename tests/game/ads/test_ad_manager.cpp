@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/log/Log.h"
+#include "engine/rx/CompositeDisposable.h"
 #include "game/ads/AdManager.h"
 #include "support/AdManagerFixture.h"
 #include "support/LogCapture.h"
@@ -192,17 +193,18 @@ TEST_F(AdManagerTest, InterstitialOutcomesReachTheWaitingCallerOnceAndTheNextOne
 
 TEST_F(AdManagerTest, AdStreamsCarryNetworkAndAdUnit) {
   AdManager& ads = SetUpManager();
+  zr::CompositeDisposable subscriptions;  // the recorders write to locals of this test
   std::vector<std::string> seen;
   auto record = [&](const char* stream) {
     return [&seen, stream](const AdAnalyticsEventArg& e) {
       seen.push_back(std::string(stream) + " " + e.NetworkName() + " " + e.Placement());
     };
   };
-  ads.ObservableOnClickBanner().Subscribe(record("click_banner"));
-  ads.ObservableOnShowInterstitial().Subscribe(record("show_interstitial"));
-  ads.ObservableOnClickInterstitial().Subscribe(record("click_interstitial"));
-  ads.ObservableOnShowRewarded().Subscribe(record("show_rewarded"));
-  ads.ObservableOnEarnRewarded().Subscribe(record("earn_rewarded"));
+  ads.ObservableOnClickBanner().Subscribe(record("click_banner")).AddTo(subscriptions);
+  ads.ObservableOnShowInterstitial().Subscribe(record("show_interstitial")).AddTo(subscriptions);
+  ads.ObservableOnClickInterstitial().Subscribe(record("click_interstitial")).AddTo(subscriptions);
+  ads.ObservableOnShowRewarded().Subscribe(record("show_rewarded")).AddTo(subscriptions);
+  ads.ObservableOnEarnRewarded().Subscribe(record("earn_rewarded")).AddTo(subscriptions);
 
   sdk->Raise(AdFormat::Banner, &AdCallbacks::clicked, kBanner, "NetA");
   sdk->Raise(AdFormat::MRec, &AdCallbacks::clicked, kRectangle, "NetB");
@@ -226,7 +228,10 @@ TEST_F(AdManagerTest, RewardedClosedEarlyGrantsNothingAndWatchedGrantsOnce) {
   AdManager& ads = SetUpManager();
   sdk->rewardedReady = true;
   int earnEvents = 0;
-  ads.ObservableOnEarnRewarded().Subscribe([&](const AdAnalyticsEventArg&) { ++earnEvents; });
+  zr::CompositeDisposable subscriptions;
+  ads.ObservableOnEarnRewarded()
+      .Subscribe([&](const AdAnalyticsEventArg&) { ++earnEvents; })
+      .AddTo(subscriptions);
   std::vector<bool> heard;
   auto show = [&] {
     ads.delegateOnReward += [&](bool earned) { heard.push_back(earned); };

@@ -41,6 +41,12 @@ void RagdollSkinFollower::Start() {
     animator->Evaluate(0);
     animator->SetEnabled(false);
   }
+}
+
+// The offsets are taken at the first LateUpdate, once the ragdoll's own
+// animator has laid its bodies in the hanging pose.
+void RagdollSkinFollower::Bind() {
+  _bound = true;
   _pairs.clear();
   zr::SceneObject* ragdoll = _ragdoll.get();
   if (!ragdoll) {
@@ -56,24 +62,27 @@ void RagdollSkinFollower::Start() {
       _warned = true;
       continue;
     }
-    _pairs.push_back({bone, body, zr::Quaternion::Inverse(body->rotation()) * bone->rotation()});
-  }
-  if (!_pairs.empty() && _pairs.front().bone->sceneObject().name() == "Hips") {
-    const Pair& hips = _pairs.front();
-    _hipsOffset = zr::Quaternion::Inverse(hips.body->rotation()) * (hips.bone->position() - hips.body->position());
+    const zr::Quaternion inverse = zr::Quaternion::Inverse(body->rotation());
+    _pairs.push_back({bone, body, inverse * bone->rotation(), inverse * (bone->position() - body->position())});
   }
 }
 
-void RagdollSkinFollower::LateUpdate() { Follow(); }
+void RagdollSkinFollower::LateUpdate() {
+  if (!_bound) Bind();
+  Follow();
+}
 
 void RagdollSkinFollower::Follow() {
   if (_pairs.empty()) return;
   const Pair& first = _pairs.front();
   if (first.bone->sceneObject().name() == "Hips") {
-    const zr::Vector3 target = first.body->position() + first.body->rotation() * _hipsOffset;
+    const zr::Vector3 target = first.body->position() + first.body->rotation() * first.position;
     transform().SetPosition(transform().position() + (target - first.bone->position()));
   }
-  for (const Pair& pair : _pairs) pair.bone->SetRotation(pair.body->rotation() * pair.offset);
+  for (const Pair& pair : _pairs) {
+    const zr::Quaternion rotation = pair.body->rotation();
+    pair.bone->SetPositionAndRotation(pair.body->position() + rotation * pair.position, rotation * pair.offset);
+  }
 }
 
 }  // namespace App::Game::View

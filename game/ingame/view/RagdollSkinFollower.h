@@ -1,11 +1,13 @@
 #pragma once
 // Dresses a ragdoll in the skinned rider model. Sits on the model's root: at
 // Start the model takes the first frame of its hanging idle (its animator is
-// evaluated once and then switched off), and each bone named like a body of
-// the ragdoll keeps the rotation it has relative to that body. Every
-// LateUpdate the mapped bones turn with their bodies (parents first) and the
-// model's root moves so its hips stay on the ragdoll's hips; the other bones
-// ride along as children.
+// evaluated once and then switched off); from the first LateUpdate on, each
+// bone named like a body of the ragdoll keeps the pose it had relative to
+// that body then. Every LateUpdate
+// the model's root moves so its hips stay on the ragdoll's hips, and the
+// mapped bones turn and move with their bodies (parents first), so a joint
+// the fall strains a little does not pull a limb off its body; the other
+// bones ride along as children.
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ class RagdollSkinFollower final : public zr::Component {
     zr::Transform* bone = nullptr;
     zr::Transform* body = nullptr;
     zr::Quaternion offset;  // inverse(body rotation) x bone rotation, in world terms
+    zr::Vector3 position;   // the bone in the body's frame
   };
   const std::vector<Pair>& pairs() const { return _pairs; }
 
@@ -44,10 +47,11 @@ class RagdollSkinFollower final : public zr::Component {
   zr::Ref<zr::SceneObject> _ragdoll;
 
  private:
+  void Bind();
   void Follow();
 
   std::vector<Pair> _pairs;
-  zr::Vector3 _hipsOffset;  // the hips bone in the hips body's frame
+  bool _bound = false;
   bool _warned = false;
 };
 

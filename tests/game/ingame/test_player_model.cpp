@@ -86,15 +86,23 @@ TEST_F(PlayerModelTest, TheDefaultRidersModelFollowsHisRagdollThroughAFall) {
 
     const float scale = player->transform().lossyScale().x;
     const char* sides[] = {"Left", "Right"};
+    zr::Vector3 handInArm[2];  // the model's wrist in the ragdoll's lower arm, as he hangs
     auto expectHandsOnTheLowerArms = [&](const char* when) {
-      for (const char* side : sides) {
+      for (int i = 0; i < 2; ++i) {
+        const char* side = sides[i];
         zr::Transform* hand = animator->GetBoneTransform(std::string(side) == "Left" ? zr::HumanBodyBones::LeftHand
                                                                                       : zr::HumanBodyBones::RightHand);
-        zr::Transform* end = player->transform().Find(std::string("Rider/Hips/Chest/") + side + "UpperArm/" + side +
-                                                      "LowerArm/" + side + "Hand");
-        ASSERT_TRUE(hand && end);
-        // The model's arm is as long as the ragdoll's; a fall strains the joints a little.
-        EXPECT_LT((hand->position() - end->position()).magnitude(), 0.1f * scale) << when << ", " << side;
+        // The end of the ragdoll's lower arm, where its hand sits (the hand object itself is
+        // the ragdoll animator's to move).
+        zr::Transform* lower =
+            player->transform().Find(std::string("Rider/Hips/Chest/") + side + "UpperArm/" + side + "LowerArm");
+        ASSERT_TRUE(hand && lower);
+        const zr::Vector3 end = lower->TransformPoint(zr::Vector3(0, 0.29f, 0));
+        // The model's forearm is a little shorter than the body's capsule reaches.
+        EXPECT_LT((hand->position() - end).magnitude(), 0.1f * scale) << when << ", " << side;
+        const zr::Vector3 inArm = lower->InverseTransformPoint(hand->position());
+        if (std::string(when) == "hanging") handInArm[i] = inArm;
+        EXPECT_LT((inArm - handInArm[i]).magnitude(), 1e-3f) << when << ", " << side << ": the wrist slid off the arm";
       }
     };
     auto expectBonesOnTheBodies = [&](const char* when) {
@@ -105,6 +113,8 @@ TEST_F(PlayerModelTest, TheDefaultRidersModelFollowsHisRagdollThroughAFall) {
         const float diff = std::fabs(want.x - sign * got.x) + std::fabs(want.y - sign * got.y) +
                            std::fabs(want.z - sign * got.z) + std::fabs(want.w - sign * got.w);
         EXPECT_LT(diff, 1e-4f) << when << ", " << pair.bone->sceneObject().name();
+        const zr::Vector3 at = pair.body->position() + pair.body->rotation() * pair.position;
+        EXPECT_LT((pair.bone->position() - at).magnitude(), 1e-4f) << when << ", " << pair.bone->sceneObject().name();
       }
     };
     expectHandsOnTheLowerArms("hanging");

@@ -24,9 +24,8 @@ zr::Transform* FindByName(zr::Transform& root, std::string_view name) {
 
 const std::vector<std::string>& RagdollSkinFollower::MappedBones() {
   static const std::vector<std::string> bones = {
-      "Hips",         "Chest",         "Head",         "LeftUpperArm", "LeftLowerArm",
-      "RightUpperArm", "RightLowerArm", "LeftUpperLeg", "LeftLowerLeg", "RightUpperLeg",
-      "RightLowerLeg"};
+      "Hips",          "Chest",        "Head",         "LeftUpperArm",  "LeftLowerArm", "RightUpperArm",
+      "RightLowerArm", "LeftUpperLeg", "LeftLowerLeg", "RightUpperLeg", "RightLowerLeg"};
   return bones;
 }
 
@@ -57,13 +56,15 @@ void RagdollSkinFollower::Bind() {
     zr::Transform* bone = FindByName(transform(), name);
     zr::Transform* body = FindByName(ragdoll->transform(), name);
     if (!bone || !body) {
-      if (!_warned) zr::Log::Warning("RagdollSkinFollower on \"" + sceneObject().name() + "\": no \"" + name +
-                                     "\" in the model or the ragdoll");
+      if (!_warned)
+        zr::Log::Warning("RagdollSkinFollower on \"" + sceneObject().name() + "\": no \"" + name +
+                         "\" in the model or the ragdoll");
       _warned = true;
       continue;
     }
     const zr::Quaternion inverse = zr::Quaternion::Inverse(body->rotation());
-    _pairs.push_back({bone, body, inverse * bone->rotation(), inverse * (bone->position() - body->position())});
+    _pairs.push_back(
+        {bone, body, inverse * bone->rotation(), inverse * (bone->position() - body->position())});
   }
 }
 
@@ -81,7 +82,8 @@ void RagdollSkinFollower::Follow() {
   }
   for (const Pair& pair : _pairs) {
     const zr::Quaternion rotation = pair.body->rotation();
-    pair.bone->SetPositionAndRotation(pair.body->position() + rotation * pair.position, rotation * pair.offset);
+    pair.bone->SetPositionAndRotation(pair.body->position() + rotation * pair.position,
+                                      rotation * pair.offset);
   }
 }
 

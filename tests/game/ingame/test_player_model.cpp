@@ -81,7 +81,8 @@ TEST_F(PlayerModelTest, TheDefaultRidersModelFollowsHisRagdollThroughAFall) {
     ASSERT_TRUE(animator);
     EXPECT_FALSE(animator->enabled()) << "posed once, then the bodies lead";
     // Only the model is drawn: the bodies keep their colliders, their meshes are off.
-    for (auto* renderer : player->transform().Find("Rider")->sceneObject().GetComponentsInChildren<zr::Renderer>())
+    for (auto* renderer :
+         player->transform().Find("Rider")->sceneObject().GetComponentsInChildren<zr::Renderer>())
       EXPECT_FALSE(renderer->enabled()) << renderer->sceneObject().name();
 
     const float scale = player->transform().lossyScale().x;
@@ -90,31 +91,34 @@ TEST_F(PlayerModelTest, TheDefaultRidersModelFollowsHisRagdollThroughAFall) {
     auto expectHandsOnTheLowerArms = [&](const char* when) {
       for (int i = 0; i < 2; ++i) {
         const char* side = sides[i];
-        zr::Transform* hand = animator->GetBoneTransform(std::string(side) == "Left" ? zr::HumanBodyBones::LeftHand
-                                                                                      : zr::HumanBodyBones::RightHand);
+        zr::Transform* hand = animator->GetBoneTransform(
+            std::string(side) == "Left" ? zr::HumanBodyBones::LeftHand : zr::HumanBodyBones::RightHand);
         // The end of the ragdoll's lower arm, where its hand sits (the hand object itself is
         // the ragdoll animator's to move).
-        zr::Transform* lower =
-            player->transform().Find(std::string("Rider/Hips/Chest/") + side + "UpperArm/" + side + "LowerArm");
+        zr::Transform* lower = player->transform().Find(std::string("Rider/Hips/Chest/") + side +
+                                                        "UpperArm/" + side + "LowerArm");
         ASSERT_TRUE(hand && lower);
         const zr::Vector3 end = lower->TransformPoint(zr::Vector3(0, 0.29f, 0));
         // The model's forearm is a little shorter than the body's capsule reaches.
         EXPECT_LT((hand->position() - end).magnitude(), 0.1f * scale) << when << ", " << side;
         const zr::Vector3 inArm = lower->InverseTransformPoint(hand->position());
         if (std::string(when) == "hanging") handInArm[i] = inArm;
-        EXPECT_LT((inArm - handInArm[i]).magnitude(), 1e-3f) << when << ", " << side << ": the wrist slid off the arm";
+        EXPECT_LT((inArm - handInArm[i]).magnitude(), 1e-3f)
+            << when << ", " << side << ": the wrist slid off the arm";
       }
     };
     auto expectBonesOnTheBodies = [&](const char* when) {
       for (const auto& pair : follower->pairs()) {
         const zr::Quaternion want = pair.body->rotation() * pair.offset;
         const zr::Quaternion got = pair.bone->rotation();
-        const float sign = (want.x * got.x + want.y * got.y + want.z * got.z + want.w * got.w) < 0 ? -1.f : 1.f;
+        const float sign =
+            (want.x * got.x + want.y * got.y + want.z * got.z + want.w * got.w) < 0 ? -1.f : 1.f;
         const float diff = std::fabs(want.x - sign * got.x) + std::fabs(want.y - sign * got.y) +
                            std::fabs(want.z - sign * got.z) + std::fabs(want.w - sign * got.w);
         EXPECT_LT(diff, 1e-4f) << when << ", " << pair.bone->sceneObject().name();
         const zr::Vector3 at = pair.body->position() + pair.body->rotation() * pair.position;
-        EXPECT_LT((pair.bone->position() - at).magnitude(), 1e-4f) << when << ", " << pair.bone->sceneObject().name();
+        EXPECT_LT((pair.bone->position() - at).magnitude(), 1e-4f)
+            << when << ", " << pair.bone->sceneObject().name();
       }
     };
     expectHandsOnTheLowerArms("hanging");

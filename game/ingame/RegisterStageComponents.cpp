@@ -15,6 +15,7 @@
 #include "game/ingame/view/MemoryObject.h"
 #include "game/ingame/view/PlayerHitDetectView.h"
 #include "game/ingame/view/PlayerPositionView.h"
+#include "game/ingame/view/RagdollSkinFollower.h"
 #include "game/ingame/view/StageLookViews.h"
 #include "game/ingame/view/StageView.h"
 #include "game/ingame/view/TutorialFingerView.h"
@@ -47,6 +48,7 @@ void RegisterStageComponents(zr::ComponentRegistry& registry) {
   registry.Register<Shoot::View::FaceView>();
   registry.Register<Shoot::View::HumanDeadView>();
   registry.Register<View::ClearCounterView>();
+  registry.Register<View::RagdollSkinFollower>();
   registry.Register<View::PlayerHitDetectView>();
   registry.Register<View::TutorialFingerView>();
   registry.Register<View::UIOutGameView>();

@@ -27,9 +27,10 @@ LOWER_ARM_MASS = 2.0
 
 
 def mesh(name, primitive, material, position=(0, 0, 0), scale=(1, 1, 1), rotation=None):
+    # The bodies' own meshes stay switched off: the skinned model (see skin()) is what is seen.
     node = {"name": name, "position": list(position), "scale": list(scale),
             "components": [{"type": "MeshFilter", "mesh": "Primitives/" + primitive},
-                           {"type": "MeshRenderer", "materials": [material]}]}
+                           {"type": "MeshRenderer", "enabled": False, "materials": [material]}]}
     if rotation:
         node["rotation"] = list(rotation)
     return node
@@ -137,6 +138,15 @@ def rider(shirt, pants, prisoner):
     }
 
 
+def skin():
+    # The skinned rider, laid over the ragdoll where its bones stand: his mapped bones
+    # follow the bodies of the same names from his hanging idle's first frame. The model
+    # already faces the camera, as the turned ragdoll does.
+    return {"template": "Models/Rider", "name": "Skin", "position": [0, HANG, 0],
+            "components": [{"type": "Animator", "controller": "Animators/Rider", "humanoid": True},
+                           {"type": "RagdollSkinFollower", "_ragdoll": "Rider"}]}
+
+
 def player(name, note, shirt, pants, prisoner=False):
     return {
         "name": name,
@@ -146,6 +156,7 @@ def player(name, note, shirt, pants, prisoner=False):
             # The handle rides the drawn line; the hands' fixed joints hold on to its kinematic body.
             {"template": "Stage/Player/Handle"},
             rider(shirt, pants, prisoner),
+            skin(),
             {"name": "ClearCounter", "position": [0, 0.7, 0],
              "components": [{"type": "ClearCounterView", "_visibleObject": "ClearCounter/Ring",
                              "_renderer": "ClearCounter/Ring"}],

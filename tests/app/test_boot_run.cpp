@@ -125,9 +125,10 @@ TEST_F(AppRun, AgainstTheDataServerTheStartAsksForConsentAndDownloadsTheSheetAnd
   DataServer server({"--consent-dialog"});
   ASSERT_FALSE(server.url().empty()) << "the data server did not start";
   // The player agrees once the dialog is up. Headless frames run far faster than the clock the
-  // server's answer comes by, so the press waits long enough in game time for a loaded machine.
+  // server's answers come by, so the press and the run's end leave a loaded machine time in game
+  // seconds (600 s of game time is a few seconds here).
   auto script = Write("agree.json", R"([{"t": 20.0, "press": "ConsentDialog/Card/Agree"}])");
-  Outcome r = Start("--headless --trace --seconds 60 --server " + server.url() +
+  Outcome r = Start("--headless --trace --seconds 600 --server " + server.url() +
                     " --set consent_domain=" + server.url() + " --script '" + script.string() + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   const auto consent = Events(r, "consent");

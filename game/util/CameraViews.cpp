@@ -67,12 +67,14 @@ zr::TweenHandle CallNow(const MultipleTransform::Callback& callback) {
 
 zr::TweenHandle MultipleTransform::Move(int n, float duration, Callback callback) {
   if (!Has(n)) return CallNow(callback);
-  return Finish(zr::DOLocalMove(transform(), GetLocalPosition(n), duration).SetEase(_mEase), std::move(callback));
+  return Finish(zr::DOLocalMove(transform(), GetLocalPosition(n), duration).SetEase(_mEase),
+                std::move(callback));
 }
 
 zr::TweenHandle MultipleTransform::Rotation(int n, float duration, Callback callback) {
   if (!Has(n)) return CallNow(callback);
-  return Finish(zr::DOLocalRotate(transform(), GetLocalAngles(n), duration).SetEase(_mEase), std::move(callback));
+  return Finish(zr::DOLocalRotate(transform(), GetLocalAngles(n), duration).SetEase(_mEase),
+                std::move(callback));
 }
 
 zr::TweenHandle MultipleTransform::Scale(int n, float duration, Callback callback) {
@@ -144,7 +146,8 @@ void CameraAdjustFieldOfView::Awake() {
 
 void CameraAdjustFieldOfView::SetFovScale(float scale) {
   if (!_woke) Awake();
-  const float s = AspectFactor(BaseAspectWidth, BaseAspectHeight, zr::Screen::width(), zr::Screen::height()) * scale;
+  const float s =
+      AspectFactor(BaseAspectWidth, BaseAspectHeight, zr::Screen::width(), zr::Screen::height()) * scale;
   auto* camera = _camera.get();
   if (!camera) return;
   camera->SetFieldOfView(_orgFov * s);
@@ -154,7 +157,9 @@ void CameraAdjustFieldOfView::SetFovScale(float scale) {
 
 // --------------------------------------------------------------------- FollowFov
 
-void FollowFov::Fields(zr::FieldVisitor& f) { f("_followCameraAdjustFieldOfView", _followCameraAdjustFieldOfView); }
+void FollowFov::Fields(zr::FieldVisitor& f) {
+  f("_followCameraAdjustFieldOfView", _followCameraAdjustFieldOfView);
+}
 
 void FollowFov::Start() {
   _camera = GetComponent<zr::Camera>();

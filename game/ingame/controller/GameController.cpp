@@ -1,9 +1,9 @@
 #include "game/ingame/controller/GameController.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Application.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/platform/Application.h"
 #include "engine/rx/Timer.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/PlayingDataManager.h"

@@ -17,7 +17,8 @@ namespace {
 App::Core::Manager::PlayingDataManager& Playing() { return App::Core::Manager::PlayingDataManager::I(); }
 
 // Loads each named material; a missing one is logged and kept as a gap.
-std::vector<std::shared_ptr<zr::Material>> LoadAll(const std::vector<zr::ResourcePath>& paths, const char* owner) {
+std::vector<std::shared_ptr<zr::Material>> LoadAll(const std::vector<zr::ResourcePath>& paths,
+                                                   const char* owner) {
   std::vector<std::shared_ptr<zr::Material>> out;
   out.reserve(paths.size());
   for (const auto& path : paths) {
@@ -125,11 +126,12 @@ void GoalParticleView::Fields(zr::FieldVisitor& f) {
 
 void GoalParticleView::Awake() {
   _materials = LoadAll(_Materials, "GoalParticleView");
-  Disposables().Add(Playing().ObservableGoalParticleType().Subscribe([this](const Const::kGoalParticleType& p) {
-    auto* renderer = _renderer.get();
-    const auto& material = Pick(_materials, static_cast<int>(p));
-    if (renderer && material) renderer->SetSharedMaterial(material);
-  }));
+  Disposables().Add(
+      Playing().ObservableGoalParticleType().Subscribe([this](const Const::kGoalParticleType& p) {
+        auto* renderer = _renderer.get();
+        const auto& material = Pick(_materials, static_cast<int>(p));
+        if (renderer && material) renderer->SetSharedMaterial(material);
+      }));
 }
 
 }  // namespace App::Game::View

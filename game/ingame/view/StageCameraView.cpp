@@ -41,7 +41,8 @@ void StageCameraView::ApplyCameraPosition(int position) {
 void StageCameraView::SetupChangeFovSubscribe() {
   // A new stage replaces the previous subscription.
   _fovSubscription.Dispose();
-  _fovSubscription = PlayingDataManager::I().ObservableFovScale().Subscribe([this](float scale) { SetFovScale(scale); });
+  _fovSubscription =
+      PlayingDataManager::I().ObservableFovScale().Subscribe([this](float scale) { SetFovScale(scale); });
   // Ends with the component even when it never woke (and so gets no OnDestroy).
   Disposables().Add(_fovSubscription);
 }

@@ -99,7 +99,8 @@ void LocationChangeVisibleView::Awake() {
   // The stage template cannot name the scene's camera: take the scene's adjuster.
   if (!_followCameraAdjustFieldOfView)
     _followCameraAdjustFieldOfView = zr::FindObjectOfType<MardleLib::View::CameraAdjustFieldOfView>();
-  if (auto* adjust = _followCameraAdjustFieldOfView.get()) FollowChangeScale(adjust->ObservableOnChangeScale());
+  if (auto* adjust = _followCameraAdjustFieldOfView.get())
+    FollowChangeScale(adjust->ObservableOnChangeScale());
 }
 
 void LocationChangeVisibleView::FollowChangeScale(const zr::Observable<float>& changeScale) {

@@ -1,7 +1,9 @@
 // Cost of one rider per engine frame, headless: hanging while the player draws
-// (the animator and its humanoid pose on, the ragdoll held by the handle) and
-// after letting go (animator off, eleven bodies falling and tumbling on a
-// floor, every contact judged by the player presenter).
+// (the animator and its humanoid pose on, the ragdoll held by the handle),
+// riding (the handle's path follower moving its kinematic body in the physics
+// step, the animator off, eleven bodies swinging under it) and after letting
+// go (eleven bodies falling and tumbling on a floor, every contact judged by
+// the player presenter).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,7 +22,10 @@
 
 namespace {
 
-void RiderFrame(benchmark::State& state, bool falling) {
+enum class Phase { Hanging, Riding, Falling };
+
+void RiderFrame(benchmark::State& state, Phase phase) {
+  const bool falling = phase == Phase::Falling;
   zr::Resources::SetRoot(ZIPRAIL_SOURCE_RESOURCES);
   zr::Engine engine;
   engine.SetFixedFrameTime(1.f / 60.f);
@@ -39,6 +44,7 @@ void RiderFrame(benchmark::State& state, bool falling) {
     player =
         dispatcher->Dispatch(App::Game::Const::kPlayerType::Male, {0, 4, 0}, {0, 0, 1}, false, false, false);
     engine.RunFrames(2);
+    if (phase == Phase::Riding) player->PlayStart({{0, 4, 0}, {1000, 4, 0}});  // 200 s of riding
     if (!falling) return;
     player->PlayStart({{0, 4, 0}, {3, 2, 0}});
     root->GetComponentInChildren<App::Game::View::HumanSimpleBodyView>()->Fall();
@@ -53,13 +59,17 @@ void RiderFrame(benchmark::State& state, bool falling) {
     }
     engine.RunFrames(1);
   }
-  state.SetLabel(falling ? "let go: physics, contacts, views" : "hanging: animator on");
+  state.SetLabel(phase == Phase::Falling  ? "let go: physics, contacts, views"
+                 : phase == Phase::Riding ? "riding: follower, physics, views"
+                                          : "hanging: animator on");
   player->Dispose();
 }
 
-void BM_RiderHanging(benchmark::State& state) { RiderFrame(state, false); }
-void BM_RiderFalling(benchmark::State& state) { RiderFrame(state, true); }
+void BM_RiderHanging(benchmark::State& state) { RiderFrame(state, Phase::Hanging); }
+void BM_RiderRiding(benchmark::State& state) { RiderFrame(state, Phase::Riding); }
+void BM_RiderFalling(benchmark::State& state) { RiderFrame(state, Phase::Falling); }
 BENCHMARK(BM_RiderHanging)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RiderRiding)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RiderFalling)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -27,7 +27,8 @@ zr::Routine LauncherBase::Run() {
   if (ATT::AttRequiredChecker::AttRequired() && _att) {
     auto answered = std::make_shared<bool>(false);
     _att->ShowAtt([answered](bool) { *answered = true; });
-    co_await zr::WaitUntil([answered] { return *answered; });
+    zr::WaitUntil decided([answered] { return *answered; });  // by name: see PrivacyTrackingConsent
+    co_await decided;
     co_await consent->Initialize(true, true);
   } else {
     co_await consent->Initialize(false, true);

@@ -139,9 +139,10 @@ zr::Routine PrivacyTrackingConsent::Initialize(bool hasOptInDefaultValue, bool o
         if (response->HasMessage()) Prefs::SetConsentDialogShown();
       } else {
         auto answer = std::make_shared<bool>(false);
-        co_await _dialogPresenter.ShowDialog(
+        zr::Routine dialog = _dialogPresenter.ShowDialog(
             _developerInfo.ApplyDeveloperInfoToDialogFormatText(response->message),
             _developerInfo.GetDeveloperLinksText(), answer);
+        co_await dialog;
         _optIn = *answer;
         _source = Source::Dialog;
         Prefs::SetConsentDialogShown();
@@ -161,7 +162,10 @@ zr::Routine PrivacyTrackingConsent::Initialize(bool hasOptInDefaultValue, bool o
       tool->Init(_optIn, [pending] { --*pending; });
     else
       --*pending;
-  co_await zr::WaitUntil([pending] { return *pending <= 0; });
+  // Awaited by name, not as a temporary: g++ 12 destroys the awaiter of a co_await
+  // expression twice when it is ready at once, which let go of `pending` too early.
+  zr::WaitUntil allStarted([pending] { return *pending <= 0; });
+  co_await allStarted;
   _finished = true;
 }
 

@@ -124,8 +124,9 @@ class DataServer {
 TEST_F(AppRun, AgainstTheDataServerTheStartAsksForConsentAndDownloadsTheSheetAndTheStageList) {
   DataServer server({"--consent-dialog"});
   ASSERT_FALSE(server.url().empty()) << "the data server did not start";
-  // The player agrees once the dialog is up.
-  auto script = Write("agree.json", R"([{"t": 3.0, "press": "ConsentDialog/Card/Agree"}])");
+  // The player agrees once the dialog is up. Headless frames run far faster than the clock the
+  // server's answer comes by, so the press waits long enough in game time for a loaded machine.
+  auto script = Write("agree.json", R"([{"t": 20.0, "press": "ConsentDialog/Card/Agree"}])");
   Outcome r = Start("--headless --trace --seconds 60 --server " + server.url() +
                     " --set consent_domain=" + server.url() + " --script '" + script.string() + "'");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -6,8 +6,8 @@
 # origin, facing +z): each body is an object named after its bone, nested as the
 # skeleton is, so the visual meshes ("...Mesh" children) can give way to the
 # model's skinned mesh driven by the same bones. Arms are raised straight up
-# to the grips of the bar handle (Models/HandleBar: x = +-0.2, 0.5 below the
-# line), the hanging pose; the lower arms are held to the handle by fixed
+# to the grips of the handle (Stage/Player/Handle: x = +-0.2, 0.5 below the
+# line), the hanging pose; the lower arms are held to the handle's body by fixed
 # joints, and character joints keep every other pair in human limits.
 #
 #   python3 tools/art/player_templates.py
@@ -20,6 +20,10 @@ LAYER = "Hittable"
 SPREAD = 3.0  # degrees the raised arms lean out, so the hands meet the grips
 HANG = -2.38  # the rider's feet below the line: his hands on the bar 0.5 below it
 SCALE = 0.6
+# The arms carry the whole body from the handle: heavy enough that the chain of
+# joints holds together when the handle sets off or turns sharply.
+UPPER_ARM_MASS = 2.5
+LOWER_ARM_MASS = 2.0
 
 
 def mesh(name, primitive, material, position=(0, 0, 0), scale=(1, 1, 1), rotation=None):
@@ -60,7 +64,7 @@ def rider(shirt, pants, prisoner):
     for side, s in (("Left", 1.0), ("Right", -1.0)):
         upper = C + "/" + side + "UpperArm"
         lower_arm = body(
-            side + "LowerArm", (0, 0.27, 0), 0.8, capsule(0.045, 0.27, (0, 0.12, 0)),
+            side + "LowerArm", (0, 0.27, 0), LOWER_ARM_MASS, capsule(0.045, 0.27, (0, 0.12, 0)),
             character(upper, (0, 1, 0), 20, 45, 20),
             children=[mesh(side + "LowerArmMesh", "Capsule", "Materials/Rider/Skin", (0, 0.12, 0), (0.09, 0.135, 0.09)),
                       {"name": side + "Hand", "position": [0, 0.29, 0],
@@ -68,7 +72,7 @@ def rider(shirt, pants, prisoner):
                                          (0.1, 0.12, 0.08))]}],
             extra=[{"type": "FixedJoint", "connectedBody": "Handle"}])
         arms.append(body(
-            side + "UpperArm", (0.17 * s, 0.27, 0), 1.0, capsule(0.055, 0.27, (0, 0.13, 0)),
+            side + "UpperArm", (0.17 * s, 0.27, 0), UPPER_ARM_MASS, capsule(0.055, 0.27, (0, 0.13, 0)),
             character(C, (0, 1, 0), 30, 70, 50),
             rotation=(0, 0, -SPREAD * s),
             children=[mesh(side + "UpperArmMesh", "Capsule", shirt, (0, 0.13, 0), (0.115, 0.14, 0.115)), lower_arm]))
@@ -116,6 +120,9 @@ def rider(shirt, pants, prisoner):
         "rotation": [0, 180, 0],
         "components": [
             {"type": "Animator", "controller": "Animators/RagdollRider", "humanoid": True},
+            # While he waits to ride, the animator's IK keeps his hands on the grips.
+            {"type": "HumanAnimatorIK", "_LeftHandAnchor": "Handle/GripLeft", "_RightHandAnchor": "Handle/GripRight",
+             "_LeftHandRotationWeight": 0, "_RightHandRotationWeight": 0},
             {"type": "HumanSimpleBodyView", "_NeedDead": True, "_animator": "Rider", "_fixedJoints": joints},
             {"type": "RagdollToggle", "_isRagdoll": True},
             {"type": "HumanBlowAwayView", "_ragdollToggle": "Rider"},
@@ -136,9 +143,8 @@ def player(name, note, shirt, pants, prisoner=False):
         # Drawn at 0.6 of the models' size, so the rider hangs clear of the stages' start platforms.
         "scale": [SCALE, SCALE, SCALE],
         "children": [
-            # The hands' fixed joints hold on to the handle's body.
-            {"template": "Models/HandleBar", "name": "Handle",
-             "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
+            # The handle rides the drawn line; the hands' fixed joints hold on to its kinematic body.
+            {"template": "Stage/Player/Handle"},
             rider(shirt, pants, prisoner),
             {"name": "ClearCounter", "position": [0, 0.7, 0],
              "components": [{"type": "ClearCounterView", "_visibleObject": "ClearCounter/Ring",

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/ingame/const/TagsAndLayers.h"
 #include "game/ingame/view/ClearCounterView.h"
 #include "game/ingame/view/IHandleView.h"
@@ -104,8 +105,17 @@ zr::Vector3 PlayerPresenter::HandlePosition() const {
 
 void PlayerPresenter::PlayStart(const std::vector<zr::Vector3>& path) {
   TracePlayer("ride start");
-  if (auto* handle = HandleView()) handle->PlayStart(path);
-  if (auto* body = BodyView()) body->PlayStart();
+  auto* handle = HandleView();
+  if (handle) handle->PlayStart(path);
+  auto* body = BodyView();
+  if (!body) return;
+  body->PlayStart();
+  // He sets off at the handle's speed, as if he had been riding all along:
+  // a standing start at full speed would fling him over the handle.
+  if (!handle) return;
+  const zr::Vector3 velocity = handle->RideVelocity();
+  for (zr::Rigidbody* part : body->GetTransform().sceneObject().GetComponentsInChildren<zr::Rigidbody>())
+    if (!part->isKinematic()) part->SetVelocity(velocity);
 }
 
 bool PlayerPresenter::IsStill() const {

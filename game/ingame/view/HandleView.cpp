@@ -99,6 +99,22 @@ void HandleView::PlayStart(const std::vector<zr::Vector3>& path) {
   if (auto* body = _handleBodyView.get()) body->PlayStart();
 }
 
+zr::Vector3 HandleView::RideVelocity() const {
+  const auto* mover = _moveController.get();
+  if (!mover || !mover->isPlaying()) return zr::Vector3::zero;
+  // The way it heads over the next moment of the ride rather than the first
+  // short step: a drawn line begins with a hop from the handle onto the surface.
+  const float lookAhead = mover->GetSpeed() * kRideVelocityLookAhead;
+  const auto rest = mover->GetRestPositions();
+  float travelled = 0;
+  zr::Vector3 heading = zr::Vector3::zero;
+  for (size_t i = 1; i < rest.size() && travelled < lookAhead; ++i) {
+    travelled += zr::Vector3::Distance(rest[i - 1], rest[i]);
+    heading = rest[i] - rest[0];
+  }
+  return heading.normalized() * mover->GetSpeed();
+}
+
 void HandleView::Rewind(float duration) {
   if (zr::Trace::enabled()) zr::Trace::Event("handle_rewind", {{"duration", duration}});
   if (auto* mover = _moveController.get()) mover->Stop();

@@ -12,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/rx/Subject.h"
 #include "game/ingame/const/GameKinds.h"
+#include "game/ingame/view/IHandleView.h"
 
 namespace MardleLib {
 class MoveAlongPositionsController;
@@ -22,20 +23,23 @@ namespace App::Game::View {
 class IHandleBodyView;
 class MemoryObject;
 
-class HandleView : public zr::Component {
+class HandleView : public zr::Component, public IHandleView {
   ZR_COMPONENT(HandleView)
  public:
   void Fields(zr::FieldVisitor& f) override;
 
-  zr::Observable<zr::Unit> ObservableOnImpossibleRoute() const {
+  zr::Observable<zr::Unit> ObservableOnImpossibleRoute() const override {
     return _impossibleRouteSunject.AsObservable();
   }
-  zr::Observable<zr::Unit> ObservableOnReached() const { return _reachedSubject.AsObservable(); }
+  zr::Observable<zr::Unit> ObservableOnReached() const override { return _reachedSubject.AsObservable(); }
 
   // Records the start pose, then rides `path`.
-  void PlayStart(const std::vector<zr::Vector3>& path);
+  void PlayStart(const std::vector<zr::Vector3>& path) override;
   // Stops riding and glides back to where the ride began over `duration` seconds.
-  void Rewind(float duration);
+  void Rewind(float duration) override;
+  // Its speed along the way it heads over the next kRideVelocityLookAhead seconds.
+  zr::Vector3 RideVelocity() const override;
+  static constexpr float kRideVelocityLookAhead = 0.2f;
 
   MardleLib::MoveAlongPositionsController* moveController() const { return _moveController.get(); }
   IHandleBodyView* handleBodyView() const { return _handleBodyView.get(); }

@@ -17,6 +17,8 @@ class IHandleView {
   virtual zr::Observable<zr::Unit> ObservableOnReached() const = 0;
   virtual void PlayStart(const std::vector<zr::Vector3>& path) = 0;
   virtual void Rewind(float duration) = 0;
+  // World velocity the handle rides at now (zero when it does not ride).
+  virtual zr::Vector3 RideVelocity() const = 0;
 };
 
 }  // namespace App::Game::View

@@ -117,6 +117,25 @@ TEST_F(HandleTest, TheEndOfTheLineIsReportedOnce) {
   EXPECT_EQ(impossible, 0);
 }
 
+// What the rider is given to set off with: the speed along the way ahead, past a short first hop.
+TEST_F(HandleTest, TheRideVelocityHeadsWhereTheHandleGoesOverTheNextMoment) {
+  HandleView* handle = Spawn();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->RideVelocity(), V::zero) << "not riding";
+  // A hop of 0.1 up onto the surface, then along +x; 0.2 s at 5 is 1 unit ahead.
+  handle->PlayStart({{0, 0, 0}, {0, 0.1f, 0}, {4, 0.1f, 0}, {4, -4, 0}});
+  const V velocity = handle->RideVelocity();
+  EXPECT_NEAR(velocity.magnitude(), 5.f, 1e-4f);
+  EXPECT_GT(velocity.x, 4.9f) << velocity.x << " " << velocity.y;
+  // Short of the lookahead the last point sets the way.
+  Frames(54);  // 0.9 s: 4.5 units along, 0.5 before the corner... then down
+  const V down = handle->RideVelocity();
+  EXPECT_NEAR(down.magnitude(), 5.f, 1e-4f);
+  EXPECT_LT(down.y, 0.f) << "past the corner the way ahead bends down";
+  handle->Rewind(0.5f);
+  EXPECT_EQ(handle->RideVelocity(), V::zero) << "rewinding";
+}
+
 TEST_F(HandleTest, APathOnTheHandleItselfIsReachedDuringPlayStart) {
   HandleView* handle = Spawn();
   ASSERT_NE(handle, nullptr);

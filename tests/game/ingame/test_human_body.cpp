@@ -249,7 +249,9 @@ TEST_F(HumanBodyTest, RewindGlidesEveryPartBackOverTheDuration) {
   ASSERT_GT((fallen - start[0]).magnitude(), 1.f);
 
   view->Rewind(0.5f);
-  for (auto* collider : player->GetComponentsInChildren<zr::Collider>()) EXPECT_FALSE(collider->enabled());
+  // The body's colliders; the handle keeps its own.
+  for (auto* collider : Find(player, "Rider")->GetComponentsInChildren<zr::Collider>())
+    EXPECT_FALSE(collider->enabled());
   for (const auto& part : view->humanPartsList()) EXPECT_TRUE(part->rigidbody()->isKinematic());
   engine->RunSeconds(0.25f);
   const zr::Vector3 midway = hips->transform().position();

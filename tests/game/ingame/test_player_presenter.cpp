@@ -21,8 +21,10 @@
 #include "game/ingame/view/IHumanViews.h"
 #include "game/ingame/view/IStageObjectView.h"
 #include "game/ingame/view/IStageTrapView.h"
+#include "game/util/HumanAnimatorIK.h"
 #include "game/util/feedback/VibeHelper.h"
 #include "support/EngineFixture.h"
+#include "support/MathTestUtil.h"
 #include "support/RecordingHaptics.h"
 #include "support/SoundManagerFixture.h"
 
@@ -403,6 +405,50 @@ TEST_F(PlayerPresenterTest, DeathStopsTheCountdown) {
   SetSpeed(zr::Vector3::zero);
   engine->RunSeconds(2.0f);
   EXPECT_EQ(clear, 0);
+}
+
+// While he waits to ride, his hands stay on the handle's grips (the IK's anchors), his body whole.
+TEST_F(PlayerPresenterTest, WaitingToRideHeHoldsTheGrips) {
+  Spawn();
+  auto* ik = Part("Rider")->GetComponent<MardleLib::HumanAnimatorIK>();
+  ASSERT_NE(ik, nullptr);
+  EXPECT_EQ(ik->_LeftHandAnchor.get(), Part("Handle/GripLeft"));
+  EXPECT_EQ(ik->_RightHandAnchor.get(), Part("Handle/GripRight"));
+  Frames(120);  // two seconds of the hanging idle
+  for (const char* side : {"Left", "Right"}) {
+    const std::string arm = std::string("Rider/Hips/Chest/") + side + "UpperArm/" + side + "LowerArm/";
+    const zr::Vector3 hand = Part(arm + side + "Hand")->transform().position();
+    const zr::Vector3 grip = Part(std::string("Handle/Grip") + side)->transform().position();
+    EXPECT_LT((hand - grip).magnitude(), 0.02f) << side;
+  }
+  // The knees keep their place on the thighs: 0.41 down, drawn at 0.6.
+  const auto& knee = Part("Rider/Hips/LeftUpperLeg/LeftLowerLeg")->transform();
+  EXPECT_NEAR((knee.position() - knee.parent()->position()).magnitude(), 0.41f * 0.6f, 0.01f);
+}
+
+// The handle rides the path with the rider holding on; its end makes him let go; a rewind brings the handle
+// back.
+TEST_F(PlayerPresenterTest, PlayStartRidesTheHandleWithTheRiderUntilTheEndOfThePath) {
+  Spawn();
+  const zr::Vector3 from = presenter->HandlePosition();
+  presenter->PlayStart({from, from + zr::Vector3(3, 0, 0)});
+  // He sets off with the handle rather than being yanked after it.
+  for (auto* body : Part("Rider")->GetComponentsInChildren<zr::Rigidbody>())
+    EXPECT_TRUE(zr::test::Near(body->velocity(), zr::Vector3(5, 0, 0), 1e-3f)) << body->sceneObject().name();
+
+  Frames(18);  // 0.3 s at 5 units a second
+  const zr::Vector3 riding = presenter->HandlePosition();
+  EXPECT_NEAR(riding.x - from.x, 1.5f, 0.1f);
+  const zr::Vector3 below = riding - Part("Rider/Hips/Chest")->transform().position();
+  EXPECT_GT(below.y, 0.2f) << "he hangs under the handle";
+  EXPECT_LT(below.magnitude(), 1.5f) << "and holds on";
+  EXPECT_FALSE(presenter->isFall());
+
+  Frames(24);  // past the end at 0.6 s
+  EXPECT_TRUE(presenter->isFall()) << "the end of the path lets him go";
+  presenter->Rewind(0.5f);
+  Frames(36);
+  EXPECT_TRUE(zr::test::Near(presenter->HandlePosition(), from, 1e-3f));
 }
 
 TEST_F(PlayerPresenterTest, JailbreakOptionSpawnsThePrisoner) {

@@ -1,8 +1,11 @@
 // The in-game scene as shipped: opened by itself it wires the scope, prepares
-// a stage and plays; a drawn line starts the ride, a touch rewinds it.
+// a stage and plays; a drawn line starts the ride, a touch rewinds it; the
+// rider rides the line, lands on the goal or falls to his death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/EngineComponents.h"
 #include "engine/core/ComponentRegistry.h"
@@ -26,7 +29,9 @@
 #include "game/ingame/dispatcher/DrawLineDispatcher.h"
 #include "game/ingame/presenter/DrawLinePresenter.h"
 #include "game/ingame/view/GoalViews.h"
+#include "game/ingame/view/HandleView.h"
 #include "game/ingame/view/IDrawLineView.h"
+#include "game/util/MoveAlongPositionsController.h"
 #include "support/RepoResources.h"
 #include "support/TempStore.h"
 
@@ -74,6 +79,24 @@ class InGameSceneTest : public ::testing::Test {
   static zr::Vector2 ScreenOf(const zr::Vector3& world) {
     const zr::Vector3 p = zr::Camera::main()->WorldToScreenPoint(world);
     return zr::Vector2(p.x, p.y);
+  }
+
+  // A finger drawn through world points, one move a frame, lifted at the last.
+  void Draw(const std::vector<zr::Vector3>& points) {
+    zr::Input::QueueTouch(0, zr::PointerEventKind::Down, ScreenOf(points.front()));
+    engine->RunFrames(1);
+    for (size_t i = 1; i < points.size(); ++i) {
+      zr::Input::QueueTouch(0, zr::PointerEventKind::Move, ScreenOf(points[i]));
+      engine->RunFrames(1);
+    }
+    zr::Input::QueueTouch(0, zr::PointerEventKind::Up, ScreenOf(points.back()));
+    engine->RunFrames(1);
+  }
+
+  // Runs frames until `done` or `seconds` of game time have passed.
+  template <class F>
+  void RunUntil(F done, float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60) && !done(); ++frame) engine->RunFrames(1);
   }
 
   zr::test::TempStore store;
@@ -178,6 +201,73 @@ TEST_F(InGameSceneTest, ADrawnLineStartsTheRideAndATouchRewindsIt) {
   }
   engine->RunFrames(60);
   EXPECT_EQ(controller->status(), kInGameStatus::Playing);
+}
+
+TEST_F(InGameSceneTest, ALineToTheGoalIsRiddenAndTheRiderLandsThere) {
+  auto* scope = Open();
+  ASSERT_NE(scope, nullptr);
+  auto* controller = scope->gameController();
+  ASSERT_NE(controller, nullptr);
+  auto* handle = zr::FindObjectOfType<App::Game::View::HandleView>();
+  ASSERT_NE(handle, nullptr);
+  auto* goal = zr::FindSceneObject("Goal");
+  ASSERT_NE(goal, nullptr);
+  const zr::Vector3 from = controller->startHandlePoint();
+  EXPECT_LT((handle->transform().position() - from).magnitude(), 1e-3f) << "the line starts at the handle";
+
+  // Over the obstacles and down onto the goal.
+  const zr::Vector3 above = goal->transform().position() + zr::Vector3(0, 0.6f, 0);
+  Draw({from + zr::Vector3(0.3f, -0.2f, 0), from + zr::Vector3(1.5f, -0.6f, 0),
+        from + zr::Vector3(2.6f, -1.0f, 0), above + zr::Vector3(-0.3f, 0.6f, 0), above});
+  ASSERT_EQ(controller->status(), kInGameStatus::CantTouchPlaying);
+  auto* mover = handle->moveController();
+  ASSERT_TRUE(mover->isPlaying());
+
+  // The rider is carried along under the handle.
+  auto* chest = handle->transform().parent()->Find("Rider/Hips/Chest");
+  ASSERT_NE(chest, nullptr);
+  engine->RunFrames(30);
+  const zr::Vector3 riding = handle->transform().position();
+  EXPECT_GT((riding - from).magnitude(), 1.f) << "the handle rides";
+  const zr::Vector3 below = riding - chest->position();
+  EXPECT_GT(below.y, 0.2f) << "the rider hangs below the handle";
+  EXPECT_LT(below.magnitude(), 1.5f) << "and holds on";
+
+  // He lets go over the goal and lands: the stage clears.
+  RunUntil([&] { return controller->status() == kInGameStatus::Clear; }, 8);
+  EXPECT_EQ(controller->status(), kInGameStatus::Clear);
+}
+
+TEST_F(InGameSceneTest, AtTheEndOfALineInTheAirHeFallsToHisDeathAndAFreshRiderWaits) {
+  auto* scope = Open();
+  ASSERT_NE(scope, nullptr);
+  auto* controller = scope->gameController();
+  ASSERT_NE(controller, nullptr);
+  auto* handle = zr::FindObjectOfType<App::Game::View::HandleView>();
+  ASSERT_NE(handle, nullptr);
+  std::vector<kInGameStatus> statuses;
+  auto watch =
+      controller->ObservableStatus().Subscribe([&](const kInGameStatus& s) { statuses.push_back(s); });
+
+  // Away from the stage, over the open floor.
+  const zr::Vector3 from = controller->startHandlePoint();
+  Draw({from + zr::Vector3(-0.3f, 0.1f, 0), from + zr::Vector3(-1.0f, 0.2f, 0),
+        from + zr::Vector3(-1.8f, 0.3f, 0), from + zr::Vector3(-2.4f, 0.3f, 0)});
+  ASSERT_EQ(controller->status(), kInGameStatus::CantTouchPlaying);
+  const zr::Vector3 end = handle->moveController()->ReachPoint();
+
+  // The floor kills him and the stage rewinds by itself; a fresh rider waits at the start.
+  RunUntil([&] { return !statuses.empty() && statuses.back() == kInGameStatus::Playing; }, 8);
+  watch.Dispose();
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back(), kInGameStatus::Playing);
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), kInGameStatus::Rewind), statuses.end())
+      << "only a death rewinds without a touch";
+  engine->RunFrames(2);
+  auto* fresh = zr::FindObjectOfType<App::Game::View::HandleView>();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_LT((fresh->transform().position() - from).magnitude(), 1e-3f);
+  EXPECT_GT((end - from).magnitude(), 1.f) << "the ride went somewhere";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameComponents.h"
 #include "game/data/ConfigManager.h"
@@ -236,6 +237,14 @@ TEST_F(InGameSceneTest, ALineToTheGoalIsRiddenAndTheRiderLandsThere) {
   // He lets go over the goal and lands: the stage clears.
   RunUntil([&] { return controller->status() == kInGameStatus::Clear; }, 8);
   EXPECT_EQ(controller->status(), kInGameStatus::Clear);
+  // The flag greeted him once and the confetti flies.
+  auto* flag = goal->transform().Find("Flag")->sceneObject().GetComponent<App::Game::View::GoalView>();
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag->reachedCount(), 1);
+  const auto* confetti =
+      goal->transform().Find("Flag/ClearParticles")->sceneObject().GetComponent<zr::ParticleSystem>();
+  ASSERT_NE(confetti, nullptr);
+  EXPECT_GT(confetti->particleCount(), 0);
 }
 
 TEST_F(InGameSceneTest, AtTheEndOfALineInTheAirHeFallsToHisDeathAndAFreshRiderWaits) {

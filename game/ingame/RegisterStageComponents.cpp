@@ -7,6 +7,7 @@
 #include "game/ingame/service/StageCreator.h"
 #include "game/ingame/view/ClearCounterView.h"
 #include "game/ingame/view/CycleSetter.h"
+#include "game/ingame/view/GoalViews.h"
 #include "game/ingame/view/HandleBodyViews.h"
 #include "game/ingame/view/HandleView.h"
 #include "game/ingame/view/HumanBodyViews.h"
@@ -49,6 +50,10 @@ void RegisterStageComponents(zr::ComponentRegistry& registry) {
   registry.Register<Shoot::View::HumanDeadView>();
   registry.Register<View::ClearCounterView>();
   registry.Register<View::RagdollSkinFollower>();
+  registry.Register<View::GoalView>();
+  registry.Register<View::GoalSimpleView>();
+  registry.Register<View::GoalSwitcherView>();
+  registry.Register<View::GoalParticleView>();
   registry.Register<View::PlayerHitDetectView>();
   registry.Register<View::TutorialFingerView>();
   registry.Register<View::UIOutGameView>();

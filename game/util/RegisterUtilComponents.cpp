@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/util/AuthoringComponents.h"
 #include "game/util/BezierPath.h"
+#include "game/util/CameraViews.h"
 #include "game/util/Charred.h"
 #include "game/util/HumanAnimatorIK.h"
 #include "game/util/MoveAlongPositionsController.h"
@@ -28,6 +29,9 @@ void RegisterUtilComponents(zr::ComponentRegistry& registry) {
   registry.Register<HumanAnimatorIK>();
   registry.Register<Charred>();
   registry.Register<RagdollToggle>();
+  registry.Register<MardleLib::View::MultipleTransform>();
+  registry.Register<MardleLib::View::CameraAdjustFieldOfView>();
+  registry.Register<MardleLib::View::FollowFov>();
 }
 
 }  // namespace MardleLib

@@ -1,9 +1,9 @@
 #include "game/ingame/controller/GameController.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Application.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/platform/Application.h"
 #include "engine/rx/Timer.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/PlayingDataManager.h"
@@ -20,7 +20,6 @@
 #include "game/ingame/view/IUserInput.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "game/ingame/view/UIOutGameView.h"
-#include "game/util/ShakeHelper.h"
 #include "game/util/feedback/SoundManager.h"
 #include "game/util/feedback/VibeHelper.h"
 
@@ -236,7 +235,7 @@ void GameController::OnLineDone(const Presenter::IDrawLinePresenter* line) {
 }
 
 void GameController::PlayerDead() {
-  if (auto* camera = _stageCameraView.get()) MardleLib::Helper::ShakeHelper::Execute(camera->transform(), kShakeStrength);
+  if (auto* camera = _stageCameraView.get()) camera->Shake();
   if (_stagePresenter) _stagePresenter->GameOver();
   // The status stays CantTouchPlaying: the next touch asks for a rewind.
   AutoRewindIfNeeded();

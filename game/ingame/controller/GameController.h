@@ -94,7 +94,6 @@ class GameController final : public App::Core::Controller::IInGameController {
 
   static constexpr double kAutoRewindSeconds = 2.0;
   static constexpr double kWillClearSeconds = 0.5;
-  static constexpr float kShakeStrength = 0.05f;
 
  private:
   void SpawnPlayer();

@@ -1,10 +1,12 @@
 #include "game/ingame/view/StageLookViews.h"
 
+#include "engine/core/Find.h"
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/data/PlayingDataManager.h"
+#include "game/util/CameraViews.h"
 
 namespace App::Game::View {
 namespace {
@@ -85,12 +87,20 @@ void LocationMostBgView::Awake() {
 
 // ----------------------------------------------------- LocationChangeVisibleView
 
-void LocationChangeVisibleView::Fields(zr::FieldVisitor& f) { f("_objects", _objects); }
+void LocationChangeVisibleView::Fields(zr::FieldVisitor& f) {
+  f("_followCameraAdjustFieldOfView", _followCameraAdjustFieldOfView);
+  f("_objects", _objects);
+}
 
 void LocationChangeVisibleView::Awake() {
   Disposables().Add(Playing().ObservableLocation().Subscribe([this](const Const::kLocation& v) {
     ShowOnly(_objects, WrapIndex(static_cast<int>(v), static_cast<int>(_objects.size())));
   }));
+  // The stage template cannot name the scene's camera: take the scene's adjuster.
+  if (!_followCameraAdjustFieldOfView)
+    _followCameraAdjustFieldOfView = zr::FindObjectOfType<MardleLib::View::CameraAdjustFieldOfView>();
+  if (auto* adjust = _followCameraAdjustFieldOfView.get())
+    FollowChangeScale(adjust->ObservableOnChangeScale());
 }
 
 void LocationChangeVisibleView::FollowChangeScale(const zr::Observable<float>& changeScale) {

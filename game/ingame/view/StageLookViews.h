@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/rx/Observable.h"
+#include "game/util/CameraViews.h"
 
 namespace zr {
 class Renderer;
@@ -68,18 +69,19 @@ class LocationMostBgView : public zr::Component {
 };
 
 // The location shows one of _objects; the camera's zoom scales the whole
-// backdrop by (2s - 1) so it keeps filling the view.
+// backdrop by (2s - 1) so it keeps filling the view. Without an adjuster set,
+// it follows the first one in the loaded scenes.
 class LocationChangeVisibleView : public zr::Component {
   ZR_COMPONENT(LocationChangeVisibleView)
 
  public:
   void Fields(zr::FieldVisitor& f) override;
 
-  // The camera's change-scale stream; hooked up by the camera rig once it
-  // exists (until then the backdrop keeps its authored scale).
+  // Scales the backdrop by every value of `changeScale` from now on.
   void FollowChangeScale(const zr::Observable<float>& changeScale);
   static float ScaleFor(float s) { return 2.0f * s - 1.0f; }
 
+  zr::Ref<MardleLib::View::CameraAdjustFieldOfView> _followCameraAdjustFieldOfView;
   std::vector<zr::Ref<zr::SceneObject>> _objects;
 
  protected:

@@ -17,8 +17,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameComponents.h"
 #include "game/data/ConfigManager.h"
@@ -27,6 +29,7 @@
 #include "game/ingame/controller/InGameLifetimeScope.h"
 #include "game/ingame/dispatcher/DrawLineDispatcher.h"
 #include "game/ingame/presenter/DrawLinePresenter.h"
+#include "game/ingame/view/GoalViews.h"
 #include "game/ingame/view/HandleView.h"
 #include "game/ingame/view/IDrawLineView.h"
 #include "game/util/MoveAlongPositionsController.h"
@@ -126,6 +129,35 @@ TEST_F(InGameSceneTest, OpenedByItselfItPreparesTheChosenStageAndPlays) {
   }
 }
 
+// A screen taller than the authored 750 x 1334 widens the view, and the
+// stage's backdrop grows with it (2s - 1) so it still fills the picture.
+TEST_F(InGameSceneTest, TallScreensWidenTheCameraAndTheBackdropFollows) {
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  const Case cases[] = {{540, 960, 1.f}, {1080, 2340, (2340.f / 1080.f) * 750.f / 1334.f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    zr::Screen::SetNativeSize(c.width, c.height);
+    ASSERT_TRUE(zr::Settings::Set("standalone_stage_no", "1"));
+    ASSERT_NE(Open(), nullptr);
+    const auto* camera = zr::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(camera->fieldOfView(), 50.f * c.scale, 1e-3f);
+    auto* stage = SpawnedStage();
+    ASSERT_NE(stage, nullptr);
+    const auto* backdrop = stage->transform().Find("Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_NEAR(backdrop->localScale().y, 2.f * c.scale - 1.f, 1e-3f);
+    // The stage's goal is the flag goal, tagged for landing.
+    const auto* flag = stage->transform().Find("Goal/Flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(flag->sceneObject().activeInHierarchy());
+    EXPECT_NE(flag->sceneObject().GetComponent<App::Game::View::GoalView>(), nullptr);
+  }
+}
+
 TEST_F(InGameSceneTest, ADrawnLineStartsTheRideAndATouchRewindsIt) {
   auto* scope = Open();
   ASSERT_NE(scope, nullptr);
@@ -205,6 +237,14 @@ TEST_F(InGameSceneTest, ALineToTheGoalIsRiddenAndTheRiderLandsThere) {
   // He lets go over the goal and lands: the stage clears.
   RunUntil([&] { return controller->status() == kInGameStatus::Clear; }, 8);
   EXPECT_EQ(controller->status(), kInGameStatus::Clear);
+  // The flag greeted him once and the confetti flies.
+  auto* flag = goal->transform().Find("Flag")->sceneObject().GetComponent<App::Game::View::GoalView>();
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag->reachedCount(), 1);
+  const auto* confetti =
+      goal->transform().Find("Flag/ClearParticles")->sceneObject().GetComponent<zr::ParticleSystem>();
+  ASSERT_NE(confetti, nullptr);
+  EXPECT_GT(confetti->particleCount(), 0);
 }
 
 TEST_F(InGameSceneTest, AtTheEndOfALineInTheAirHeFallsToHisDeathAndAFreshRiderWaits) {

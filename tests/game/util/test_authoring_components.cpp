@@ -16,7 +16,30 @@ TEST(AuthoringComponents, RegisterUnderTheNamesTheContentUses) {
   zr::ComponentRegistry registry;
   MardleLib::RegisterUtilComponents(registry);
   MardleLib::RegisterFeedbackComponents(registry);
-  EXPECT_EQ(registry.Names(), (std::vector<std::string>{"BezierPath", "BezierPathWrapper", "BezierRouteGenerator", "BoneTrasformCopy", "BtnSoundView", "BtnToggleView", "BtnVibeView", "Charred", "HapTicWithDuration", "HapTicWithInterval", "HumanAnimatorIK", "MardlePathGeneratorWrapper", "MaterialCopy", "MoveAlongPositionsController", "PathGenerator", "RagdollToggle", "ReplaceObjectWithPrefab", "RotationController", "RouteGenerator", "SEPlayer", "SoundManager"}));
+  EXPECT_EQ(registry.Names(), (std::vector<std::string>{"BezierPath",
+                                                        "BezierPathWrapper",
+                                                        "BezierRouteGenerator",
+                                                        "BoneTrasformCopy",
+                                                        "BtnSoundView",
+                                                        "BtnToggleView",
+                                                        "BtnVibeView",
+                                                        "CameraAdjustFieldOfView",
+                                                        "Charred",
+                                                        "FollowFov",
+                                                        "HapTicWithDuration",
+                                                        "HapTicWithInterval",
+                                                        "HumanAnimatorIK",
+                                                        "MardlePathGeneratorWrapper",
+                                                        "MaterialCopy",
+                                                        "MoveAlongPositionsController",
+                                                        "MultipleTransform",
+                                                        "PathGenerator",
+                                                        "RagdollToggle",
+                                                        "ReplaceObjectWithPrefab",
+                                                        "RotationController",
+                                                        "RouteGenerator",
+                                                        "SEPlayer",
+                                                        "SoundManager"}));
   auto made = registry.Create("BoneTrasformCopy");
   EXPECT_NE(dynamic_cast<MardleLib::EditorUtils::BoneTrasformCopy*>(made.get()), nullptr);
 }

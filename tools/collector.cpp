@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tools/EventCollector.h"
+#include "tools/ToolArgs.h"
 
 namespace {
 
@@ -34,17 +35,7 @@ constexpr const char* kUsage =
     "  --fail-first N   answer the first N batches with 500\n"
     "It accepts POST of {\"install_id\": ..., \"events\": [{\"seq\": ...}, ...]} on any path.\n";
 
-bool ParseInt(const std::string& text, int low, int high, int& out) {
-  try {
-    size_t used = 0;
-    const long value = std::stol(text, &used);
-    if (used != text.size() || value < low || value > high) return false;
-    out = static_cast<int>(value);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
+using ziprail::tools::ParseInt;
 
 bool ParseArgs(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "engine/platform/HttpDate.h"
+#include "tools/ToolArgs.h"
 
 namespace {
 
@@ -62,17 +63,7 @@ constexpr const char* kUsage =
     "  --consent-fail CODE     answer with 500 or 404\n"
     "  --consent-hang          never answer (the game gives up after 3 s)\n";
 
-bool ParseInt(const std::string& text, int low, int high, int& out) {
-  try {
-    size_t used = 0;
-    const long value = std::stol(text, &used);
-    if (used != text.size() || value < low || value > high) return false;
-    out = static_cast<int>(value);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
+using ziprail::tools::ParseInt;
 
 // Reads the flags; on a bad one prints why and returns false.
 bool ParseArgs(int argc, char** argv, Options& o) {

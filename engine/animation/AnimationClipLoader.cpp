@@ -183,7 +183,7 @@ bool ParseEvents(const Json& root, AnimationClip& clip, JsonErrors& e) {
 ClipPtr Parse(std::string_view text, const std::string& defaultName, JsonErrors& e) {
   Json root;
   std::string why;
-  if (!animation_detail::ParseJsonText(text, root, why)) {
+  if (!ParseJsonText(text, root, why)) {
     e.Fail("", "invalid JSON: " + why);
     return nullptr;
   }

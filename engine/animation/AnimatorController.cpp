@@ -259,7 +259,7 @@ ControllerPtr AnimatorController::Parse(std::string_view jsonText, const std::st
   JsonErrors e(file);
   Json root;
   std::string why;
-  if (!animation_detail::ParseJsonText(jsonText, root, why)) {
+  if (!ParseJsonText(jsonText, root, why)) {
     e.Fail("", "invalid JSON: " + why);
   } else {
     auto c = std::make_shared<AnimatorController>();

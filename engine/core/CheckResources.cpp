@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -16,18 +17,6 @@ namespace fs = std::filesystem;
 
 namespace zr {
 namespace {
-
-bool ParseText(std::string_view text, nlohmann::json& out, std::string& why) {
-  try {
-    out = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-    return true;
-  } catch (const std::exception& e) {
-    why = e.what();
-    if (auto close = why.find("] "); why.starts_with("[json.exception") && close != std::string::npos)
-      why = why.substr(close + 2);
-    return false;
-  }
-}
 
 std::vector<std::string> FilesEndingIn(const fs::path& root, const std::string& extension) {
   std::vector<std::string> out;
@@ -100,7 +89,7 @@ ResourceCheck CheckResources(const std::string& root, const std::vector<std::str
     }
     nlohmann::json parsed;
     std::string why;
-    if (!ParseText(text, parsed, why)) {
+    if (!ParseJsonText(text, parsed, why)) {
       fail(TemplateError{display, "", "invalid JSON: " + why, ""});
       continue;
     }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/core/FieldJson.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TemplateModel.h"
@@ -703,10 +704,7 @@ bool ParseJson(std::string_view text, const std::string& file, Json& out, Templa
     }
     return true;
   } catch (const std::exception& e) {
-    std::string what = e.what();
-    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
-      what = what.substr(close + 2);
-    error = TemplateError{file, "", "invalid JSON: " + what, ""};
+    error = TemplateError{file, "", "invalid JSON: " + JsonErrorMessage(e), ""};
     return false;
   }
 }

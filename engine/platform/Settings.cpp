@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/log/Log.h"
 #include "engine/state/StateContext.h"
 
@@ -124,11 +125,7 @@ bool Settings::LoadFile(const std::string& path, std::string* error) {
   try {
     document = nlohmann::json::parse(buffer.str());
   } catch (const nlohmann::json::exception& e) {
-    std::string why = e.what();
-    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without its tag.
-    if (const auto tag = why.find("] "); why.starts_with("[json.exception") && tag != std::string::npos)
-      why = why.substr(tag + 2);
-    return fail("the settings file '" + path + "' is not JSON: " + why);
+    return fail("the settings file '" + path + "' is not JSON: " + JsonErrorMessage(e));
   }
   if (!document.is_object())
     return fail("the settings file '" + path + "' is JSON but not an object of settings (it is " +

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Template.h"
 
 namespace zr::animation_detail {
@@ -34,19 +35,6 @@ class JsonErrors {
   std::string _file;
   TemplateError _error;
 };
-
-// JSON with comments, as templates allow. False with the parser's reason.
-inline bool ParseJsonText(std::string_view text, Json& out, std::string& why) {
-  try {
-    out = Json::parse(text.begin(), text.end(), nullptr, true, true);
-    return true;
-  } catch (const std::exception& e) {
-    why = e.what();
-    if (auto close = why.find("] "); why.starts_with("[json.exception") && close != std::string::npos)
-      why = why.substr(close + 2);
-    return false;
-  }
-}
 
 inline std::string Child(const std::string& pointer, std::string_view key) {
   return pointer + "/" + std::string(key);

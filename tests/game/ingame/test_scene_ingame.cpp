@@ -33,6 +33,7 @@
 #include "game/ingame/view/HandleView.h"
 #include "game/ingame/view/IDrawLineView.h"
 #include "game/util/MoveAlongPositionsController.h"
+#include "support/GameRunFixture.h"
 #include "support/RepoResources.h"
 #include "support/TempStore.h"
 
@@ -41,27 +42,8 @@ namespace {
 using App::Core::Const::Define::kInGameStatus;
 using App::Game::TimeScope::InGameLifetimeScope;
 
-class InGameSceneTest : public ::testing::Test {
+class InGameSceneTest : public ziprail::test::GameRunTest {
  protected:
-  void SetUp() override {
-    savedRoot = zr::Resources::Root();
-    zr::Resources::SetRoot(zr::test::RepoResources());
-    store.Open();
-    auto& registry = zr::ComponentRegistry::Instance();
-    zr::RegisterEngineComponents(registry);
-    ziprail::RegisterGameComponents(registry);
-    engine = std::make_unique<zr::Engine>(zr::StateContext::Current());  // with the store above
-    engine->SetFixedFrameTime(1.f / 60.f);
-    zr::InstallInput(*engine);
-    zr::InstallUi(*engine);
-    zr::Resources::InstallSceneSource(engine->scenes());
-  }
-  void TearDown() override {
-    engine.reset();
-    store.Close();
-    zr::Resources::SetRoot(savedRoot);
-  }
-
   // Loads the scene by itself and runs until its scope has started.
   InGameLifetimeScope* Open() {
     engine->scenes().LoadScene("InGame");
@@ -99,10 +81,6 @@ class InGameSceneTest : public ::testing::Test {
   void RunUntil(F done, float seconds) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60) && !done(); ++frame) engine->RunFrames(1);
   }
-
-  zr::test::TempStore store;
-  std::string savedRoot;
-  std::unique_ptr<zr::Engine> engine;
 };
 
 TEST_F(InGameSceneTest, OpenedByItselfItPreparesTheChosenStageAndPlays) {

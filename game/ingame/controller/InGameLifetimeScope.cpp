@@ -33,6 +33,7 @@ namespace App::Game::TimeScope {
 namespace {
 
 constexpr const char* kStandAloneStageKey = "standalone_stage_no";
+constexpr const char* kStandAloneTemplateKey = "standalone_stage_template";
 
 template <class T>
 zr::Ref<T> Checked(const zr::Ref<T>& ref, const char* field) {
@@ -107,6 +108,10 @@ void InGameLifetimeScope::Start() {
   if (standAlone) {
     MardleLib::StartFeedback();
     MardleLib::StartAdsAndAnalytics();
+    // ... and it may play a stage template of any name.
+    const std::string stageTemplate =
+        zr::Settings::Has(kStandAloneTemplateKey) ? zr::Settings::Get(kStandAloneTemplateKey) : std::string();
+    if (auto* stages = _stageDispatcher.get(); stages && !stageTemplate.empty()) stages->SetStageTemplate(stageTemplate);
   }
   if (_gameController) _gameController->Start(standAlone, StandAloneStageNo());
 }
@@ -130,6 +135,7 @@ void InGameLifetimeScope::Fields(zr::FieldVisitor& f) {
 void RegisterInGameControllerComponents(zr::ComponentRegistry& registry) {
   // Defined here too so the setting also works where the app did not define it.
   if (!zr::Settings::Has(kStandAloneStageKey)) zr::Settings::Define(kStandAloneStageKey, "0");
+  if (!zr::Settings::Has(kStandAloneTemplateKey)) zr::Settings::Define(kStandAloneTemplateKey, "");
   registry.Register<InGameLifetimeScope>();
   registry.Register<MardleLib::View::UserInput>();
   registry.Register<Dispatcher::DrawLineDispatcher>();

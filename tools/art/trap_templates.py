@@ -1,0 +1,442 @@
+#!/usr/bin/env python3
+# Writes the trap and hazard-surface templates, resources/Stage/Traps/<Name>.json, and
+# the showcase stage that puts each of them in the rider's way
+# (resources/Examples/TrapShowcase.json). Every trap's look is its child "Model",
+# so a modelled look can take the place of the primitives without touching the
+# parts that act: the tagged colliders, the trap components, paths, zones and
+# effects sit outside it.
+#
+# Stages place a trap by nesting its template ({"template": "Stage/Traps/Cannon",
+# "position": [...], "overrides": {...}}); the tags and colliders come with it.
+#
+#   python3 tools/art/trap_templates.py
+
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RESOURCES = os.path.join(HERE, "..", "..", "resources")
+TRAPS = os.path.join(RESOURCES, "Stage", "Traps")
+
+METAL = "Materials/Traps/Metal"
+BLACK = "Materials/Traps/Black"
+WOOD = "Materials/Traps/Wood"
+FIN = "Materials/Traps/Fin"
+BLADE = "Materials/Traps/Blade"
+POISON = "Materials/Traps/Poison"
+
+
+def prim(name, primitive, material, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, children=()):
+    node = {"name": name, "position": list(position), "scale": list(scale),
+            "components": [{"type": "MeshFilter", "mesh": "Primitives/" + primitive},
+                           {"type": "MeshRenderer", "materials": [material]}]}
+    if rotation:
+        node["rotation"] = list(rotation)
+    if children:
+        node["children"] = list(children)
+    return node
+
+
+def model(children, components=()):
+    node = {"name": "Model", "children": list(children)}
+    if components:
+        node["components"] = list(components)
+    return node
+
+
+def box(size, center=(0, 0, 0), trigger=False, enabled=True):
+    c = {"type": "BoxCollider", "size": list(size), "center": list(center)}
+    if trigger:
+        c["isTrigger"] = True
+    if not enabled:
+        c["enabled"] = False
+    return c
+
+
+def sphere(radius, center=(0, 0, 0), trigger=False):
+    c = {"type": "SphereCollider", "radius": radius, "center": list(center)}
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+def particles(name, color_start, color_end, *, burst=0, rate=0.0, looping=False, play=False, duration=0.5,
+              lifetime=0.6, speed=3.0, size=0.2, gravity=0.0, shape="Sphere", radius=0.1, angle=25.0,
+              box_size=None, additive=True, position=(0, 0, 0), rotation=None, size_end=0.2, max_particles=200):
+    system = {"type": "ParticleSystem", "duration": duration, "looping": looping, "playOnAwake": play,
+              "startLifetime": lifetime, "startSpeed": speed, "startSize": size, "startColor": color_start,
+              "gravityModifier": gravity, "simulationSpace": "World", "maxParticles": max_particles,
+              "rateOverTime": rate, "shapeType": shape, "radius": radius, "angle": angle,
+              "sizeOverLifetime": True, "sizeAtStart": 1, "sizeAtEnd": size_end,
+              "colorOverLifetime": True, "colorAtStart": "#FFFFFFFF", "colorAtEnd": color_end}
+    if burst:
+        system["bursts"] = [{"time": 0, "count": burst}]
+    if box_size:
+        system["boxSize"] = list(box_size)
+    node = {"name": name, "position": list(position),
+            "components": [system, {"type": "ParticleSystemRenderer",
+                                    "materials": ["Materials/ParticleAdditive" if additive
+                                                  else "Materials/ParticleAlpha"]}]}
+    if rotation:
+        node["rotation"] = list(rotation)
+    return node
+
+
+def blast(name="Blast", position=(0, 0, 0)):
+    return particles(name, "#FFB040", "#60200000", burst=60, duration=0.8, lifetime=0.8, speed=5.0, size=0.45,
+                     radius=0.2, position=position, size_end=0.1)
+
+
+def path(points):
+    return {"name": "Path",
+            "components": [{"type": "PathGenerator"}, {"type": "MardlePathGeneratorWrapper"}],
+            "children": [{"name": "Point%d" % i, "position": list(p)} for i, p in enumerate(points)]}
+
+
+# ---------------------------------------------------------------------------- traps
+
+def cannon():
+    # Faces +x: the muzzle's forward axis; turn the whole cannon (y 180) to shoot the other way.
+    look = model([
+        prim("Base", "Cube", WOOD, (0, -0.3, 0), (0.8, 0.3, 0.6)),
+        prim("WheelFront", "Cylinder", BLACK, (0, -0.35, 0.32), (0.45, 0.04, 0.45), (90, 0, 0)),
+        prim("WheelBack", "Cylinder", BLACK, (0, -0.35, -0.32), (0.45, 0.04, 0.45), (90, 0, 0)),
+        {"name": "Barrel", "position": [0, 0, 0],
+         "children": [prim("Tube", "Cylinder", BLACK, (0.15, 0, 0), (0.36, 0.45, 0.36), (0, 0, 90)),
+                      prim("Rim", "Cylinder", METAL, (0.6, 0, 0), (0.42, 0.06, 0.42), (0, 0, 90))]},
+    ], components=[{"type": "Animator", "controller": "Animators/TrapCannon"}, {"type": "AnimationEventTrigger"}])
+    return {
+        "name": "Cannon", "tag": "StageObject",
+        "components": [
+            box((1.3, 0.8, 0.7), (0.1, -0.1, 0)),
+            {"type": "CannonTrapView", "_SeShoot": "Shoot", "_triggerCollider": "DetectionZone",
+             "_launchPointTransform": "Muzzle", "_PrefabBullet": "Stage/Traps/CannonBullet",
+             "_animator": "Model", "_launchParticles": ["Muzzle/Flash"], "_animationEventTrigger": "Model"},
+        ],
+        "children": [
+            look,
+            {"name": "Muzzle", "position": [0.95, 0, 0], "rotation": [0, 90, 0],
+             "children": [particles("Flash", "#FFE07A", "#80301000", burst=24, duration=0.3, lifetime=0.3,
+                                    speed=4.0, size=0.3, shape="Cone", angle=20, radius=0.05)]},
+            # Whatever newly enters it (untagged: the rider's touch of the zone itself is nothing).
+            {"name": "DetectionZone", "components": [box((4.5, 3.0, 2.0), (3.0, 0.3, 0), trigger=True)]},
+        ],
+    }, "The cannon: something entering the zone in front of it (x 0.75 to 5.25) makes it fire a bullet " \
+       "along +x, at most every 0.5 s, only during the ride."
+
+
+def cannon_bullet():
+    return {
+        "name": "CannonBullet", "tag": "StageObject",
+        "components": [
+            {"type": "Rigidbody", "mass": 1, "useGravity": False},
+            sphere(0.16),
+            {"type": "BulletTrapView", "_rigidbody": "", "_particles": ["Sparks"]},
+            # Bullets that hit nothing are cleared after a while.
+            {"type": "AutoDestoryView", "_LifeTime": 6},
+        ],
+        "children": [
+            model([prim("Ball", "Sphere", BLACK, (0, 0, 0), (0.32, 0.32, 0.32))]),
+            particles("Sparks", "#FFD060", "#60200000", burst=40, duration=0.5, lifetime=0.5, speed=4.5, size=0.3,
+                      radius=0.1),
+        ],
+    }, "The cannon's bullet: kills with an explosion and knocks the rider along its travel in x."
+
+
+def bomb():
+    return {
+        "name": "Bomb", "tag": "StageObject",
+        "components": [sphere(0.38), {"type": "BombTrapView", "_containerObject": "Container",
+                                      "_particles": ["Container/Blast", "Container/Smoke"]}],
+        "children": [{
+            "name": "Container",
+            "children": [
+                model([prim("Shell", "Sphere", BLACK, (0, 0, 0), (0.7, 0.7, 0.7)),
+                       prim("Cap", "Cylinder", METAL, (0, 0.36, 0), (0.2, 0.05, 0.2)),
+                       prim("Fuse", "Cylinder", WOOD, (0.05, 0.46, 0), (0.05, 0.09, 0.05), (0, 0, -20)),
+                       prim("Spark", "Sphere", "Materials/YellowLit", (0.08, 0.56, 0), (0.08, 0.08, 0.08))]),
+                blast("Blast"),
+                particles("Smoke", "#505050", "#20202000", burst=25, duration=1.2, lifetime=1.2, speed=1.2, size=0.6,
+                          gravity=-0.2, radius=0.3, additive=False, size_end=1.6),
+            ]}],
+    }, "The bomb: blows up at the rider's touch and kills him; hidden until the rewind ends, its blast plays on."
+
+
+def explosion():
+    return {
+        "name": "Explosion", "tag": "StageObject",
+        "components": [box((0.7, 0.7, 0.7)), {"type": "ExplosionTrapView", "_particles": ["Blast"]}],
+        "children": [
+            model([prim("Crate", "Cube", "Materials/RedLit", (0, 0, 0), (0.7, 0.7, 0.7)),
+                   prim("Band", "Cube", "Materials/YellowLit", (0, 0, 0), (0.72, 0.16, 0.72))]),
+            blast("Blast"),
+        ],
+    }, "The explosive crate: blows up where the rider touches it and kills him; it stays for the next touch."
+
+
+def fan():
+    look = model([
+        prim("Base", "Cylinder", METAL, (0, 0.08, 0), (0.9, 0.08, 0.9)),
+        {"name": "Blades", "position": [0, 0.2, 0],
+         "components": [{"type": "RotationController", "_SpeedY": 720, "_UseLocal": True}],
+         "children": [prim("Blade%d" % i, "Cube", "Materials/BlueLit", (0, 0, 0), (0.8, 0.03, 0.16), (0, i * 60, 0))
+                      for i in range(3)]},
+        prim("Hub", "Sphere", BLACK, (0, 0.22, 0), (0.16, 0.1, 0.16)),
+    ])
+    wind = particles("Wind", "#E8F4FF", "#00FFFFFF", rate=40, looping=True, play=True, duration=1.0, lifetime=0.7,
+                     speed=4.5, size=0.14, shape="Cone", angle=8, radius=0.35, additive=False, rotation=(-90, 0, 0),
+                     size_end=0.6, position=(0, 0.25, 0))
+    return {
+        "name": "Fan", "tag": "StageObject",
+        "components": [box((0.9, 0.3, 0.9), (0, 0.12, 0)), box((1.0, 3.0, 1.4), (0, 1.75, 0), trigger=True),
+                       {"type": "BlowAwayTrapView"}],
+        "children": [look, wind],
+    }, "The blow-away fan: its base and the 3-unit column of wind above it knock the rider off and throw him upwards."
+
+
+def move_block():
+    return {
+        "name": "MoveBlock",
+        "children": [
+            path([(0, 0, 0), (0, 2.5, 0)]),
+            {"name": "Block", "tag": "StageObject",
+             "components": [
+                 {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                 box((1.0, 1.0, 1.0)),
+                 {"type": "MoveAlongPositionsController", "Speed": 1.5, "_LoopMode": "Reverse",
+                  "_UseRigidbody": True},
+                 {"type": "MoveBlockTrapView", "_moveController": "Block", "_pathGenerator": "Path"}],
+             "children": [model([prim("Cube", "Cube", "Materials/StageObstacle", (0, 0, 0), (1, 1, 1)),
+                                 prim("Stripe", "Cube", "Materials/YellowLit", (0, 0, -0.01), (1.02, 0.18, 1.0))])]},
+        ],
+    }, "The moving block: from the start of the ride it travels its path (Path's points, back and forth) and " \
+       "knocks the rider off with a clash; it glides back to the first point on a rewind."
+
+
+def move_trap():
+    spikes = [prim("Spike%d" % i, "Cube", BLADE, (0, 0, 0), (0.16, 0.9, 0.16), (0, 0, i * 45)) for i in range(4)]
+    return {
+        "name": "MoveTrap",
+        "children": [
+            path([(-1.5, 0, 0), (1.5, 0, 0)]),
+            {"name": "Saw", "tag": "StageObject", "position": [-1.5, 0, 0],
+             "components": [
+                 {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                 sphere(0.42),
+                 {"type": "MoveAlongPositionsController", "Speed": 2, "_LoopMode": "Reverse", "_UseRigidbody": True},
+                 {"type": "MoveTrapView", "_AlwaysMove": True, "_ForseFall": True, "_ForseDead": True,
+                  "_DeadType": "Blood", "_moveController": "Saw", "_pathProvider": "Path"}],
+             "children": [model([prim("Core", "Sphere", METAL, (0, 0, 0), (0.55, 0.55, 0.55))] + spikes,
+                                components=[{"type": "RotationController", "_SpeedZ": -360, "_UseLocal": True}])]},
+        ],
+    }, "The moving trap: a spiked saw on a path; how it hurts, and whether it moves all the time or only " \
+       "during the ride, are its MoveTrapView's fields."
+
+
+def shark():
+    look = model([
+        prim("Fin", "Cube", FIN, (0, 0.22, 0), (0.08, 0.5, 0.45), (-30, 0, 0)),
+        prim("Back", "Sphere", FIN, (0, -0.05, 0), (0.35, 0.22, 1.3)),
+        prim("Tail", "Cube", FIN, (0, 0.05, -0.7), (0.06, 0.35, 0.2), (20, 0, 0)),
+    ])
+    return {
+        "name": "Shark",
+        "components": [{"type": "MoveTrapView", "_AlwaysMove": True, "_moveController": "Body",
+                        "_pathProvider": "Path"}],
+        "children": [
+            path([(-2, 0, 0), (2, 0, 0)]),
+            {"name": "Body", "tag": "StageObject", "position": [-2, 0, 0],
+             "components": [
+                 {"type": "SharkTrapView"},
+                 {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                 box((0.4, 0.9, 1.4), (0, 0.1, 0)),
+                 {"type": "MoveAlongPositionsController", "Speed": 1.8, "_LoopMode": "Reverse", "NeedForward": True,
+                  "_SmoothForward": 0.2, "_UseRigidbody": True}],
+             "children": [look]},
+        ],
+    }, "The shark: its fin patrols the water back and forth along Path all the time; a bite kills with blood."
+
+
+def spikes():
+    points = [prim("Spike%d" % i, "Cube", BLADE, (-0.75 + 0.3 * i, 0.12, 0), (0.18, 0.18, 0.5), (0, 0, 45))
+              for i in range(6)]
+    return {
+        "name": "Spikes", "tag": "StageObject",
+        "components": [box((1.8, 0.35, 0.6), (0, 0.1, 0)), {"type": "TogeView"}],
+        "children": [model([prim("Base", "Cube", METAL, (0, 0, 0), (1.8, 0.12, 0.6))] + points)],
+    }, "Spikes: knock the rider off and kill him with blood."
+
+
+def pendulum():
+    length = 2.2
+    return {
+        "name": "Pendulum",
+        # Turns about its own z axis at the pivot: place it where the rope is tied.
+        "components": [{"type": "PendulumView", "_Speed": 80, "_Min": -50, "_Max": 50}],
+        "children": [
+            model([prim("Pivot", "Sphere", METAL, (0, 0, 0), (0.2, 0.2, 0.2)),
+                   prim("Rod", "Cylinder", METAL, (0, -length / 2, 0), (0.06, length / 2, 0.06)),
+                   prim("Blade", "Cylinder", BLADE, (0, -length, 0), (0.9, 0.04, 0.9), (90, 0, 0)),
+                   prim("Edge", "Cylinder", METAL, (0, -length, 0), (0.3, 0.06, 0.3), (90, 0, 0))]),
+            {"name": "Blade", "tag": "StageObject", "position": [0, -length, 0],
+             "components": [box((0.9, 0.9, 0.2)), {"type": "TogeView"}]},
+        ],
+    }, "The pendulum blade: swings between _Min and _Max degrees at _Speed degrees a second; the blade kills " \
+       "with blood."
+
+
+def stove():
+    look = model([
+        prim("Body", "Cube", METAL, (0, -0.3, 0), (1.0, 0.6, 0.8)),
+        prim("Door", "Cube", BLACK, (0, -0.32, -0.41), (0.6, 0.35, 0.02)),
+        prim("Burner", "Cylinder", BLACK, (0, 0.02, 0), (0.5, 0.03, 0.5)),
+    ])
+    flame = particles("Flame", "#FFC040", "#80200000", rate=60, looping=True, duration=1.0, lifetime=0.6, speed=2.2,
+                      size=0.4, shape="Cone", angle=12, radius=0.2, rotation=(-90, 0, 0), position=(0, 0.05, 0),
+                      size_end=0.15)
+    return {
+        "name": "Stove", "tag": "StageObject",
+        "components": [
+            box((1.0, 0.6, 0.8), (0, -0.3, 0)),
+            # The ignition zone: the stove and the air above it, wider than the fire.
+            box((2.6, 2.4, 1.4), (0, 1.2, 0), trigger=True),
+            {"type": "StoveIgnitionTrapView", "_stove": "Fire"},
+        ],
+        "children": [
+            look,
+            {"name": "Fire", "tag": "StageObject",
+             "components": [box((0.9, 1.8, 1.0), (0, 0.95, 0), trigger=True, enabled=False),
+                            {"type": "StoveTrapView", "_particles": ["Fire/Flame"], "_collider": "Fire"}],
+             "children": [flame]},
+        ],
+    }, "The stove: the rider coming near (the ignition zone, 2.6 wide) lights it, and 0.2 s later the fire " \
+       "above it (0.9 wide, 1.8 high) kills him with an explosion; a rewind puts it out."
+
+
+def simple_trap():
+    return {
+        "name": "SimpleTrap", "tag": "StageObject",
+        "components": [box((0.7, 0.9, 0.7)),
+                       {"type": "SimpleTrapView", "_ForseFall": True, "_ForseDead": True, "_DeadType": "Poison"}],
+        "children": [model([prim("Barrel", "Cylinder", POISON, (0, 0, 0), (0.7, 0.45, 0.7)),
+                            prim("RingTop", "Cylinder", BLACK, (0, 0.3, 0), (0.72, 0.04, 0.72)),
+                            prim("RingBottom", "Cylinder", BLACK, (0, -0.3, 0), (0.72, 0.04, 0.72)),
+                            prim("Ooze", "Sphere", "Materials/StageHazardPoison", (0, 0.45, 0), (0.5, 0.12, 0.5))])],
+    }, "The plain trap, a poison barrel by default: _ForseFall, _ForseDead and _DeadType say how it hurts."
+
+
+def surface(name, view, material, effect, note):
+    return {
+        "name": name, "tag": "Floor",
+        "components": [box((6, 0.3, 3), (0, -0.15, 0)),
+                       {"type": view, "_surfaceTransform": "Surface", "_particles": [effect["name"]]}],
+        "children": [
+            model([prim("Slab", "Cube", material, (0, -0.15, 0), (6, 0.3, 3))]),
+            {"name": "Surface"},
+            effect,
+        ],
+    }, note
+
+
+def electric_floor():
+    sparks = particles("Sparks", "#FFF27A", "#8040A0FF", burst=50, duration=0.5, lifetime=0.45, speed=5.0, size=0.22,
+                       shape="Hemisphere", radius=0.3, rotation=(-90, 0, 0), size_end=0.05)
+    return surface("ElectricFloor", "ElectroSurfaceView", "Materials/StageHazardElectro", sparks,
+                   "The electric floor (tag Floor: touching it kills): the first touch of an attempt near its top "
+                   "throws sparks; it is 6 by 3 with its top at the object's height.")
+
+
+def water_floor():
+    splash = particles("Splash", "#CFEAFF", "#203A8EDB", burst=45, duration=0.8, lifetime=0.8, speed=4.0, size=0.2,
+                       gravity=1.0, shape="Cone", angle=30, radius=0.3, rotation=(-90, 0, 0), additive=False,
+                       size_end=0.4)
+    return surface("WaterFloor", "WaterSurfaceView", "Materials/StageHazardWater", splash,
+                   "The water (tag Floor: touching it kills): every touch near its top splashes; it is 6 by 3 "
+                   "with its top at the object's height.")
+
+
+TRAPS_ALL = [cannon, cannon_bullet, bomb, explosion, fan, move_block, move_trap, shark, spikes, pendulum, stove,
+             simple_trap, electric_floor, water_floor]
+
+
+# ---------------------------------------------------------------------------- showcase
+
+START = (-2.4, 5.6, 0)
+GOAL = (2.4, 1.35, 0)
+
+
+def platform(name, position, width, material="Materials/StagePlatform1"):
+    return {"name": name, "position": list(position), "scale": [width, 0.3, 1], "layer": "Touchable",
+            "components": [{"type": "MeshFilter", "mesh": "Primitives/Cube"},
+                           {"type": "MeshRenderer", "materials": [material]}, {"type": "BoxCollider"}]}
+
+
+def showcase(trap, position, rotation=None, overrides=None, extra=()):
+    # A small stage: the start up on the left, the goal down on the right, the trap between
+    # them in the rider's lane (z 0, where the touch area lets the line be drawn).
+    node = {"template": "Stage/Traps/" + trap, "name": trap, "position": list(position)}
+    if rotation:
+        node["rotation"] = list(rotation)
+    if overrides:
+        node["overrides"] = overrides
+    return {
+        "name": "Stage0",
+        "components": [{"type": "StageView", "_FovScale": 1.0, "_playerPosition": "PlayerPosition"}],
+        "children": [
+            {"template": "Stage/Parts/Backdrop", "name": "Backdrop"},
+            {"template": "Stage/Parts/Floor", "name": "Floor"},
+            {"name": "TouchArea", "layer": "Touchable", "position": [0, 4, 0.05],
+             "components": [{"type": "BoxCollider", "size": [14, 10, 0.1]}]},
+            platform("StartPlatform", (START[0], START[1] - 2.0, 0), 1.2),
+            platform("GoalPlatform", (GOAL[0], GOAL[1] - 0.15, 0), 1.6),
+            {"name": "PlayerPosition", "position": list(START),
+             "children": [prim("Marker", "Cylinder", "Materials/StageStart", (0, 0.25, 0), (0.6, 0.1, 0.6))]},
+            {"template": "Stage/Parts/Goal", "name": "Goal", "position": list(GOAL)},
+            node,
+        ] + list(extra),
+    }
+
+
+def floor_strip(trap, y=0.3):
+    return {"template": "Stage/Traps/" + trap, "name": trap, "position": [0, y, 0]}
+
+
+SHOWCASES = {
+    "Cannon": lambda: showcase("Cannon", (-3.2, 1.5, 0)),
+    "Bomb": lambda: showcase("Bomb", (0.2, 2.6, 0)),
+    "Explosion": lambda: showcase("Explosion", (0.2, 2.6, 0)),
+    "Fan": lambda: showcase("Fan", (0.0, 0.3, 0)),
+    "MoveBlock": lambda: showcase("MoveBlock", (0.4, 0.6, 0)),
+    "MoveTrap": lambda: showcase("MoveTrap", (0.0, 2.6, 0)),
+    "Shark": lambda: showcase("Shark", (0.0, 0.35, 0), extra=[floor_strip("WaterFloor")]),
+    "Spikes": lambda: showcase("Spikes", (0.0, 2.4, 0)),
+    "Pendulum": lambda: showcase("Pendulum", (0.2, 5.6, 0)),
+    "Stove": lambda: showcase("Stove", (0.0, 1.6, 0)),
+    "SimpleTrap": lambda: showcase("SimpleTrap", (0.2, 2.6, 0)),
+    "ElectricFloor": lambda: showcase("ElectricFloor", (0.0, 0.3, 0)),
+    "WaterFloor": lambda: showcase("WaterFloor", (0.0, 0.3, 0)),
+}
+
+
+def write(path, template, note):
+    with open(path, "w") as out:
+        out.write("// " + note + "\n// Made by tools/art/trap_templates.py; edit the script, not this file.\n")
+        json.dump(template, out, indent=1)
+        out.write("\n")
+
+
+def main():
+    os.makedirs(TRAPS, exist_ok=True)
+    for make in TRAPS_ALL:
+        template, note = make()
+        write(os.path.join(TRAPS, template["name"] + ".json"), template, note)
+    folder = os.path.join(RESOURCES, "Examples", "TrapShowcase")
+    os.makedirs(folder, exist_ok=True)
+    for name, make in SHOWCASES.items():
+        write(os.path.join(folder, name + ".json"), make(),
+              "A stage that puts the %s in the rider's way, for looking at it "
+              "(--set standalone_stage_template=Examples/TrapShowcase/%s)." % (name, name))
+
+
+if __name__ == "__main__":
+    main()

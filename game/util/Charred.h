@@ -30,7 +30,8 @@ class Charred : public zr::Component {
                                const zr::ResourcePath& material);
   // The same on `root` and on each live object of `models`.
   static void ReplaceMaterials(zr::SceneObject& root, const std::vector<zr::Ref<zr::SceneObject>>& models,
-                               const std::vector<std::string>& ignoreRendererNames, const zr::ResourcePath& material);
+                               const std::vector<std::string>& ignoreRendererNames,
+                               const zr::ResourcePath& material);
 
   std::vector<std::string> _IgnoreRendererNames;
   zr::ResourcePath _CharredMaterial;

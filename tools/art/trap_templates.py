@@ -298,19 +298,20 @@ def stove():
         "name": "Stove", "tag": "StageObject",
         "components": [
             box((1.0, 0.6, 0.8), (0, -0.3, 0)),
-            # The ignition zone: the stove and the air above it, wider than the fire.
-            box((2.6, 2.4, 1.4), (0, 1.2, 0), trigger=True),
+            # The ignition zone: the air above the stove, wider than the fire. Like every
+            # zone tagged StageObject it also stops the handle: lines pass above it.
+            box((2.6, 1.4, 1.4), (0, 0.7, 0), trigger=True),
             {"type": "StoveIgnitionTrapView", "_stove": "Fire"},
         ],
         "children": [
             look,
             {"name": "Fire", "tag": "StageObject",
-             "components": [box((0.9, 1.8, 1.0), (0, 0.95, 0), trigger=True, enabled=False),
+             "components": [box((0.9, 1.2, 1.0), (0, 0.65, 0), trigger=True, enabled=False),
                             {"type": "StoveTrapView", "_particles": ["Fire/Flame"], "_collider": "Fire"}],
              "children": [flame]},
         ],
-    }, "The stove: the rider coming near (the ignition zone, 2.6 wide) lights it, and 0.2 s later the fire " \
-       "above it (0.9 wide, 1.8 high) kills him with an explosion; a rewind puts it out."
+    }, "The stove: the rider coming near (the ignition zone, 2.6 wide and 1.4 high above its top) lights it, " \
+       "and 0.2 s later the fire above it (0.9 wide, 1.25 high) kills him with an explosion; a rewind puts it out."
 
 
 def simple_trap():

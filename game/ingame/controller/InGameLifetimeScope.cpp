@@ -111,7 +111,8 @@ void InGameLifetimeScope::Start() {
     // ... and it may play a stage template of any name.
     const std::string stageTemplate =
         zr::Settings::Has(kStandAloneTemplateKey) ? zr::Settings::Get(kStandAloneTemplateKey) : std::string();
-    if (auto* stages = _stageDispatcher.get(); stages && !stageTemplate.empty()) stages->SetStageTemplate(stageTemplate);
+    if (auto* stages = _stageDispatcher.get(); stages && !stageTemplate.empty())
+      stages->SetStageTemplate(stageTemplate);
   }
   if (_gameController) _gameController->Start(standAlone, StandAloneStageNo());
 }

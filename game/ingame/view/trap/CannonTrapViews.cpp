@@ -76,7 +76,8 @@ void CannonTrapView::Awake() {
   if (auto* trigger = _animationEventTrigger.get()) {
     trigger->ObservableOnEvent().Subscribe([this] { Launch(); }).AddTo(*this);
   } else {
-    zr::Log::Warning("CannonTrapView '" + sceneObject().name() + "': no _animationEventTrigger; it never fires");
+    zr::Log::Warning("CannonTrapView '" + sceneObject().name() +
+                     "': no _animationEventTrigger; it never fires");
   }
 }
 

@@ -14,8 +14,8 @@ void StartPath(MardleLib::MoveAlongPositionsController* mover, const std::vector
   mover->Play();
 }
 
-zr::TweenHandle StopAndReturn(MardleLib::MoveAlongPositionsController* mover, const std::vector<zr::Vector3>& path,
-                              float duration) {
+zr::TweenHandle StopAndReturn(MardleLib::MoveAlongPositionsController* mover,
+                              const std::vector<zr::Vector3>& path, float duration) {
   if (!mover) return {};
   mover->Stop();
   if (path.empty()) return {};

@@ -28,8 +28,8 @@ namespace App::Game::View {
 void StartPath(MardleLib::MoveAlongPositionsController* mover, const std::vector<zr::Vector3>& path);
 // Stops `mover` and tweens its object to the first point of `path` (if any)
 // over `duration` seconds.
-zr::TweenHandle StopAndReturn(MardleLib::MoveAlongPositionsController* mover, const std::vector<zr::Vector3>& path,
-                              float duration);
+zr::TweenHandle StopAndReturn(MardleLib::MoveAlongPositionsController* mover,
+                              const std::vector<zr::Vector3>& path, float duration);
 
 class MoveBlockTrapView final : public zr::Component, public IStageTrapView, public StageObjectViewBase {
   ZR_COMPONENT(MoveBlockTrapView)

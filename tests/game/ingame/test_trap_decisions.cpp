@@ -1,0 +1,120 @@
+// How every trap and hazard surface of the shipped templates ends a touch
+// for the real rider, with wall fall and immortality on and off: death (of
+// which kind, and its look on the skinned model), knocked off with the damage
+// sound and vibration, or nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "game/ingame/view/IStageTrapView.h"
+#include "support/TrapRiderFixture.h"
+
+namespace {
+
+using App::Game::Const::kDeadType;
+using ziprail::test::TrapRiderTest;
+
+enum class Outcome { None, Damage, Death };
+
+const char* Name(Outcome o) { return o == Outcome::None ? "nothing" : o == Outcome::Damage ? "knocked off" : "death"; }
+
+class TrapDecisionTest : public TrapRiderTest {
+ protected:
+  Outcome Observed() const {
+    if (dead > 0) return Outcome::Death;
+    return presenter->isFall() ? Outcome::Damage : Outcome::None;
+  }
+  // The colour every slot of the skinned model's body shows, or "" when the
+  // slots differ.
+  std::string SkinLook() {
+    auto* body = Part("Skin/Body");
+    auto* renderer = body ? body->GetComponent<zr::Renderer>() : nullptr;
+    if (!renderer || renderer->sharedMaterials().empty()) return "no renderer";
+    const auto& first = renderer->sharedMaterials().front();
+    for (const auto& m : renderer->sharedMaterials())
+      if (m != first) return "";
+    return first ? first->name() : "null";
+  }
+};
+
+TEST_F(TrapDecisionTest, EveryTrapDecidesAsItsKindSays) {
+  struct Case {
+    const char* trap;
+    const char* touched;  // the object of the template the rider touches
+    float below;          // how far below his hips it sits, so his handle stays clear of its zones
+    // Outcomes with (wall fall, immortal) = (off, off), (on, off), (off, on), (on, on).
+    Outcome outcomes[4];
+    kDeadType kind;
+    const char* look;  // the skinned body's look after death ("" keeps its clothes)
+  };
+  constexpr Outcome N = Outcome::None, K = Outcome::Damage, D = Outcome::Death;
+  const std::vector<Case> cases = {
+      {"Bomb", "", 0, {D, D, N, K}, kDeadType::Explosion, "Materials/Rider/Charred"},
+      {"CannonBullet", "", 0, {D, D, N, K}, kDeadType::Explosion, "Materials/Rider/Charred"},
+      {"Explosion", "", 0, {D, D, N, K}, kDeadType::Explosion, "Materials/Rider/Charred"},
+      {"Stove", "Fire", 1.0f, {D, D, N, K}, kDeadType::Explosion, "Materials/Rider/Charred"},
+      {"Fan", "", 0, {K, K, K, K}, kDeadType::None, ""},
+      {"MoveBlock", "Block", 0, {K, K, K, K}, kDeadType::Clash, ""},
+      {"Cannon", "", 0, {N, K, N, K}, kDeadType::None, ""},
+      {"Stove", "", 0.9f, {N, K, N, K}, kDeadType::None, ""},
+      {"Spikes", "", 0, {D, D, K, K}, kDeadType::Blood, ""},
+      {"Shark", "Body", 0, {D, D, K, K}, kDeadType::Blood, ""},
+      {"Pendulum", "Blade", 0, {D, D, K, K}, kDeadType::Blood, ""},
+      {"MoveTrap", "Saw", 0, {D, D, K, K}, kDeadType::Blood, ""},
+      {"SimpleTrap", "", 0, {D, D, K, K}, kDeadType::Poison, "Materials/Rider/Poison"},
+      // Hazard floors kill by the floor rule, immortal or not.
+      {"ElectricFloor", "", 0, {D, D, D, D}, kDeadType::None, ""},
+      {"WaterFloor", "", 0, {D, D, D, D}, kDeadType::None, ""},
+  };
+  const std::string clothes = [&] {
+    Spawn(false, false);
+    std::string look = SkinLook();
+    Clean();
+    return look;
+  }();
+  EXPECT_EQ(clothes, "") << "the rider's clothes differ from slot to slot";
+
+  for (const auto& c : cases) {
+    for (int setting = 0; setting < 4; ++setting) {
+      const bool wallFall = setting % 2 == 1, immortal = setting >= 2;
+      SCOPED_TRACE(::testing::Message() << c.trap << "/" << c.touched << " wall fall " << wallFall << " immortal "
+                                        << immortal);
+      Spawn(wallFall, immortal);
+      zr::SceneObject* trap = PlaceOnHips(c.trap, c.touched);
+      ASSERT_NE(trap, nullptr);
+      trap->transform().SetPosition(trap->transform().position() - zr::Vector3(0, c.below, 0));
+      // The stove's fire burns only once lit; here it burns from the start.
+      if (std::string(c.touched) == "Fire")
+        trap->transform().Find("Fire")->sceneObject().GetComponent<zr::Collider>()->SetEnabled(true);
+      Frames(3);
+
+      const Outcome expected = c.outcomes[setting];
+      EXPECT_EQ(Observed(), expected) << "expected " << Name(expected) << ", got " << Name(Observed());
+      EXPECT_EQ(presenter->isFall(), expected != Outcome::None);
+      EXPECT_EQ(HoldsTheHandle(), expected == Outcome::None) << "letting go removes the hands' joints";
+      if (expected == Outcome::Damage) {
+        EXPECT_GT(Vibrations(zr::services::HapticFeedback::Medium), 0) << "knocked off: the damage vibration";
+      }
+      if (expected == Outcome::None) {
+        EXPECT_EQ(Vibrations(zr::services::HapticFeedback::Medium), 0);
+      }
+      if (expected == Outcome::Death) {
+        EXPECT_EQ(dead, 1) << "the dead stream fires once";
+        EXPECT_EQ(SkinLook(), *c.look ? std::string(c.look) : std::string()) << "the skinned model shows the death";
+      }
+      zr::SceneObject* touched =
+          std::string(c.touched).empty() ? trap : &trap->transform().Find(c.touched)->sceneObject();
+      if (auto* view = touched->GetComponent<App::Game::View::IStageTrapView>()) {
+        EXPECT_EQ(view->DeadType(), c.kind);
+      }
+      Clean();
+    }
+  }
+}
+
+}  // namespace

@@ -37,6 +37,9 @@ class TrapRiderTest : public GameRunTest {
     MardleLib::Helper::VibeHelper::I().Setup(true);
     stage = zr::SceneObject::Create("Stage");
     dispatcher = stage->AddComponent<App::Game::Dispatcher::PlayerDispatcher>();
+    // As the in-game scene lists them: the default rider, the prisoner at 25.
+    dispatcher->_Prefabs.assign(26, zr::ResourcePath{"Stage/Player/Male"});
+    dispatcher->_Prefabs[25] = zr::ResourcePath{"Stage/Player/Prisoner"};
   }
   void TearDown() override {
     for (auto& sub : subs) sub.Dispose();
@@ -46,10 +49,11 @@ class TrapRiderTest : public GameRunTest {
 
   void Frames(int n) { engine->RunFrames(n); }
 
-  // A fresh rider hanging at (0, 5, 0) with the two settings.
-  void Spawn(bool needWallFall, bool isImmortal) {
+  // A fresh rider hanging at (0, 5, 0) with the two settings (the prisoner
+  // with the jailbreak option).
+  void Spawn(bool needWallFall, bool isImmortal, bool jailbreak = false) {
     auto p = dispatcher->Dispatch(App::Game::Const::kPlayerType::Male, zr::Vector3(0, 5, 0), zr::Vector3(0, 0, 1),
-                                  needWallFall, isImmortal, false);
+                                  needWallFall, isImmortal, jailbreak);
     presenter = std::dynamic_pointer_cast<PlayerPresenter>(p);
     ASSERT_TRUE(presenter);
     subs.push_back(presenter->ObservableOnDead().Subscribe([this] { ++dead; }));

@@ -29,6 +29,13 @@ class TrapDecisionTest : public TrapRiderTest {
     if (dead > 0) return Outcome::Death;
     return presenter->isFall() ? Outcome::Damage : Outcome::None;
   }
+  std::vector<std::string> SkinSlots() {
+    std::vector<std::string> names;
+    auto* body = Part("Skin/Body");
+    if (auto* renderer = body ? body->GetComponent<zr::Renderer>() : nullptr)
+      for (const auto& m : renderer->sharedMaterials()) names.push_back(m ? m->name() : "null");
+    return names;
+  }
   // The colour every slot of the skinned model's body shows, or "" when the
   // slots differ.
   std::string SkinLook() {
@@ -115,6 +122,22 @@ TEST_F(TrapDecisionTest, EveryTrapDecidesAsItsKindSays) {
       Clean();
     }
   }
+}
+
+// The prisoner's shirt tears on the model that is seen: his skinned body's
+// shirt slot, one step per hit at most every half second, the rest as worn.
+TEST_F(TrapDecisionTest, PrisonersShirtTearsOnHisSkinnedModel) {
+  Spawn(true, true, true);
+  const std::vector<std::string> worn = SkinSlots();
+  ASSERT_EQ(worn.size(), 7u);
+  EXPECT_EQ(worn[0], "Materials/Rider/PrisonerPants");
+  EXPECT_EQ(worn[1], "Materials/Rider/PrisonerShirt");
+  ASSERT_NE(PlaceOnHips("Cannon"), nullptr);
+  Frames(3);
+  ASSERT_TRUE(presenter->isFall()) << "knocked off by the wall";
+  std::vector<std::string> torn = worn;
+  torn[1] = "Materials/Rider/PrisonerShirtTorn1";
+  EXPECT_EQ(SkinSlots(), torn);
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ class TrapRiderTest : public GameRunTest {
   // A fresh rider hanging at (0, 5, 0) with the two settings (the prisoner
   // with the jailbreak option).
   void Spawn(bool needWallFall, bool isImmortal, bool jailbreak = false) {
-    auto p = dispatcher->Dispatch(App::Game::Const::kPlayerType::Male, zr::Vector3(0, 5, 0), zr::Vector3(0, 0, 1),
-                                  needWallFall, isImmortal, jailbreak);
+    auto p = dispatcher->Dispatch(App::Game::Const::kPlayerType::Male, zr::Vector3(0, 5, 0),
+                                  zr::Vector3(0, 0, 1), needWallFall, isImmortal, jailbreak);
     presenter = std::dynamic_pointer_cast<PlayerPresenter>(p);
     ASSERT_TRUE(presenter);
     subs.push_back(presenter->ObservableOnDead().Subscribe([this] { ++dead; }));

@@ -21,7 +21,9 @@ using ziprail::test::TrapRiderTest;
 
 enum class Outcome { None, Damage, Death };
 
-const char* Name(Outcome o) { return o == Outcome::None ? "nothing" : o == Outcome::Damage ? "knocked off" : "death"; }
+const char* Name(Outcome o) {
+  return o == Outcome::None ? "nothing" : o == Outcome::Damage ? "knocked off" : "death";
+}
 
 class TrapDecisionTest : public TrapRiderTest {
  protected:
@@ -89,8 +91,8 @@ TEST_F(TrapDecisionTest, EveryTrapDecidesAsItsKindSays) {
   for (const auto& c : cases) {
     for (int setting = 0; setting < 4; ++setting) {
       const bool wallFall = setting % 2 == 1, immortal = setting >= 2;
-      SCOPED_TRACE(::testing::Message() << c.trap << "/" << c.touched << " wall fall " << wallFall << " immortal "
-                                        << immortal);
+      SCOPED_TRACE(::testing::Message()
+                   << c.trap << "/" << c.touched << " wall fall " << wallFall << " immortal " << immortal);
       Spawn(wallFall, immortal);
       zr::SceneObject* trap = PlaceOnHips(c.trap, c.touched);
       ASSERT_NE(trap, nullptr);
@@ -112,7 +114,8 @@ TEST_F(TrapDecisionTest, EveryTrapDecidesAsItsKindSays) {
       }
       if (expected == Outcome::Death) {
         EXPECT_EQ(dead, 1) << "the dead stream fires once";
-        EXPECT_EQ(SkinLook(), *c.look ? std::string(c.look) : std::string()) << "the skinned model shows the death";
+        EXPECT_EQ(SkinLook(), *c.look ? std::string(c.look) : std::string())
+            << "the skinned model shows the death";
       }
       zr::SceneObject* touched =
           std::string(c.touched).empty() ? trap : &trap->transform().Find(c.touched)->sceneObject();

@@ -131,8 +131,8 @@ TEST_F(TrapReactionTest, BulletPushesAlongItsTravelInX) {
     zr::Vector3 velocity, push;
   };
   const Case cases[] = {
-      {{10, 0, 0}, {1, 0, 0}},   {{-3, 4, 0}, {-1, 0, 0}}, {{0, 10, 0}, {0, 0, 0}},
-      {{0, 0, -7}, {0, 0, 0}},   {{1e-6f, 5, 0}, {0, 0, 0}}, {{0.001f, 0, 0}, {1, 0, 0}},
+      {{10, 0, 0}, {1, 0, 0}}, {{-3, 4, 0}, {-1, 0, 0}},   {{0, 10, 0}, {0, 0, 0}},
+      {{0, 0, -7}, {0, 0, 0}}, {{1e-6f, 5, 0}, {0, 0, 0}}, {{0.001f, 0, 0}, {1, 0, 0}},
   };
   for (const auto& c : cases) EXPECT_TRUE(zr::test::Near(BulletTrapView::KnockBack(c.velocity), c.push, 0));
 }
@@ -225,11 +225,13 @@ TEST_F(TrapReactionTest, ElectricFloorSparksOncePerAttemptWaterSplashesEveryTime
     return effect->isPlaying();
   };
   EXPECT_TRUE(touch(sparksView, sparks, zr::Vector3(1, 0.45f, 0.2f)));
-  EXPECT_TRUE(zr::test::Near(sparks->transform().position(), zr::Vector3(1, 0.3f, 0.2f), 1e-5f)) << "on the surface";
+  EXPECT_TRUE(zr::test::Near(sparks->transform().position(), zr::Vector3(1, 0.3f, 0.2f), 1e-5f))
+      << "on the surface";
   EXPECT_FALSE(touch(sparksView, sparks, zr::Vector3(2, 0.3f, 0))) << "once per attempt";
   sparksView->Rewind(0.5f);
   EXPECT_FALSE(touch(sparksView, sparks, zr::Vector3(2, 0.8f, 0))) << "too high above the surface";
-  EXPECT_FALSE(touch(sparksView, sparks, zr::Vector3(2, 0.3f, 0))) << "the far touch used the attempt's sparks up";
+  EXPECT_FALSE(touch(sparksView, sparks, zr::Vector3(2, 0.3f, 0)))
+      << "the far touch used the attempt's sparks up";
   sparksView->Rewind(0.5f);
   EXPECT_TRUE(touch(sparksView, sparks, zr::Vector3(-1, 0.2f, 0)));
 
@@ -291,7 +293,8 @@ TEST_F(TrapReactionTest, MovingTrapsSetOffWithTheRideOrAlwaysAndComeBackOnRewind
     SCOPED_TRACE(::testing::Message() << c.trap << " always " << c.alwaysMove);
     zr::SceneObject* root = Spawn(c.trap, zr::Vector3(0, 3, 0));
     zr::SceneObject* mover = Child(root, c.mover);
-    auto* objectView = dynamic_cast<App::Game::View::IStageObjectView*>(mover->GetComponent<MoveBlockTrapView>());
+    auto* objectView =
+        dynamic_cast<App::Game::View::IStageObjectView*>(mover->GetComponent<MoveBlockTrapView>());
     if (auto* trap = mover->GetComponent<MoveTrapView>()) {
       trap->_AlwaysMove = c.alwaysMove;
       objectView = trap;

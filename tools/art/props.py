@@ -90,10 +90,16 @@ def lathe(parts, sections, mat, segments=12, lower_mat=None, split=0.0, bend=Non
         _faces(parts, lower_mat, quads_low, smooth=True)
 
 
-def prism(parts, outline, y0, y1, mat, rim_mat=None):
-    """A flat plate: a convex outline in the XZ plane, from y0 to y1 (both faces and the rim)."""
-    front = [(x, y0, z) for x, z in outline]
-    back = [(x, y1, z) for x, z in outline]
+def prism(parts, outline, y0, y1, mat, rim_mat=None, side=False):
+    """A flat plate: an outline in the XZ plane, from y0 to y1 (both faces and the rim); with
+    `side`, the outline is in the YZ plane and the plate runs from x = y0 to y1."""
+    if side:
+        front = [(y0, y, z) for y, z in outline]
+        back = [(y1, y, z) for y, z in outline]
+        front, back = back, front
+    else:
+        front = [(x, y0, z) for x, z in outline]
+        back = [(x, y1, z) for x, z in outline]
     _faces(parts, mat, [front[::-1], back])
     n = len(outline)
     rim = []

@@ -24,7 +24,7 @@ EDGE = material("PendulumEdge", "#EEF1F5", roughness=0.2, metallic=0.8)
 ARM_LENGTH = 1.6
 BLADE_R = 0.52
 root = props.node("Pendulum")
-pend = common.PartMesh("Pendulum")
+pend = common.PartMesh("Body")
 pend.cylinder((0, -0.09, 0), (0, 0.09, 0), 0.12, HUB, None, segments=14)
 pend.cylinder((0, -0.11, 0), (0, 0.11, 0), 0.05, BOLT, None, segments=10)
 pend.box((0, 0, -ARM_LENGTH / 2), (0.09, 0.08, ARM_LENGTH), ARM, None)

@@ -8,6 +8,7 @@
 #
 #   blender -b --factory-startup -P tools/art/cannon.py [-- OUTPUT_FOLDER]
 
+import math
 import os
 import sys
 
@@ -43,9 +44,16 @@ def make_cannon():
         x = 0.15 * s
         carriage.box((x, 0.05, 0.3), (0.06, 0.5, 0.16), m["wood"], None)
         carriage.box((x, 0.22, 0.2), (0.06, 0.3, 0.12), m["wood"], None)
-        # Wheels: a rim, a dark tyre and a hub, with four spokes.
-        carriage.cylinder((0.24 * s, 0, AXLE_Z), (0.3 * s, 0, AXLE_Z), AXLE_Z, m["wheel"], None, segments=16)
-        carriage.cylinder((0.3 * s, 0, AXLE_Z), (0.33 * s, 0, AXLE_Z), 0.06, m["metal"], None, segments=10)
+        # Wheels: an iron tyre on a wooden rim, six spokes and a hub.
+        wx = 0.27 * s
+        props.ring(carriage, (wx, 0, AXLE_Z), (1, 0, 0), AXLE_Z - 0.035, AXLE_Z, 0.065, m["iron"], segments=20)
+        props.ring(carriage, (wx, 0, AXLE_Z), (1, 0, 0), AXLE_Z - 0.07, AXLE_Z - 0.03, 0.05, m["wheel"], segments=20)
+        for k in range(6):
+            a = math.radians(30 + 60 * k)
+            r = AXLE_Z - 0.05
+            carriage.cylinder((wx, 0, AXLE_Z), (wx, r * math.cos(a), AXLE_Z + r * math.sin(a)), 0.018, m["wheel"], None,
+                              segments=6)
+        carriage.cylinder((0.24 * s, 0, AXLE_Z), (0.33 * s, 0, AXLE_Z), 0.05, m["metal"], None, segments=10)
     carriage.cylinder((-0.34, 0, AXLE_Z), (0.34, 0, AXLE_Z), 0.03, m["metal"], None, segments=8)
     # The trail resting on the ground behind.
     carriage.box((0, 0.36, 0.08), (0.2, 0.22, 0.1), m["wood"], None)

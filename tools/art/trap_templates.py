@@ -13,6 +13,7 @@
 
 import json
 import os
+import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.join(HERE, "..", "..", "resources")
@@ -93,36 +94,105 @@ def path(points):
             "children": [{"name": "Point%d" % i, "position": list(p)} for i, p in enumerate(points)]}
 
 
+# ---------------------------------------------------------------------------- model clips
+
+def glb_json_and_bin(path):
+    data = open(path, "rb").read()
+    length = struct.unpack("<I", data[12:16])[0]
+    gltf = json.loads(data[20:20 + length])
+    rest = data[20 + length:]
+    bin_length = struct.unpack("<I", rest[0:4])[0]
+    return gltf, rest[8:8 + bin_length]
+
+
+def read_accessor(gltf, blob, index):
+    accessor = gltf["accessors"][index]
+    view = gltf["bufferViews"][accessor["bufferView"]]
+    width = {"SCALAR": 1, "VEC3": 3, "VEC4": 4}[accessor["type"]]
+    start = view.get("byteOffset", 0) + accessor.get("byteOffset", 0)
+    values = struct.unpack_from("<%df" % (accessor["count"] * width), blob, start)
+    return [list(values[i:i + width]) for i in range(0, len(values), width)]
+
+
+def model_clip(model, clip, events, loop=False):
+    # A model's clip as a clip file of its own, so it can carry frame events (models have
+    # none): the same keys, by path from the model's root, plus `events`.
+    gltf, blob = glb_json_and_bin(os.path.join(RESOURCES, "Models", model + ".glb"))
+    nodes = gltf["nodes"]
+    parents = {child: i for i, n in enumerate(nodes) for child in n.get("children", [])}
+
+    def path_of(index):
+        names = []
+        while index in parents:
+            names.append(nodes[index]["name"])
+            index = parents[index]
+        return "/".join(reversed(names))
+
+    animation = next(a for a in gltf["animations"] if a["name"] == clip)
+    channel_names = {"translation": "Position", "rotation": "Rotation", "scale": "Scale"}
+    curves, length = [], 0.0
+    for channel in animation["channels"]:
+        sampler = animation["samplers"][channel["sampler"]]
+        times = [t[0] for t in read_accessor(gltf, blob, sampler["input"])]
+        values = read_accessor(gltf, blob, sampler["output"])
+        interpolation = sampler.get("interpolation", "LINEAR")
+        per_key = 3 if interpolation == "CUBICSPLINE" else 1
+        keys = []
+        for k, t in enumerate(times):
+            key = [round(t, 6)]
+            for v in values[k * per_key:(k + 1) * per_key]:
+                key += [round(x, 6) for x in v]
+            keys.append(key)
+        length = max(length, times[-1])
+        curves.append({"path": path_of(channel["target"]["node"]), "channel": channel_names[channel["target"]["path"]],
+                       "interpolation": {"CUBICSPLINE": "CubicSpline", "STEP": "Step"}.get(interpolation, "Linear"),
+                       "keys": keys})
+    return {"length": round(length, 6), "loop": loop, "curves": curves, "events": events}
+
+
 # ---------------------------------------------------------------------------- traps
 
+def nested(template, name, position=(0, 0, 0), rotation=None, scale=None, components=()):
+    node = {"template": template, "name": name, "position": list(position)}
+    if rotation:
+        node["rotation"] = list(rotation)
+    if scale:
+        node["scale"] = list(scale)
+    if components:
+        node["overrides"] = {".": {"components": list(components)}}
+    return node
+
+
+def looks(template, position=(0, 0, 0), rotation=None, scale=None, components=()):
+    return nested(template, "Model", position, rotation, scale, components)
+
+
+BARREL_HEIGHT = 0.44  # Models/Cannon: the barrel's axis above the ground
+
+
 def cannon():
-    # Faces +x: the muzzle's forward axis; turn the whole cannon (y 180) to shoot the other way.
-    look = model([
-        prim("Base", "Cube", WOOD, (0, -0.3, 0), (0.8, 0.3, 0.6)),
-        prim("WheelFront", "Cylinder", BLACK, (0, -0.35, 0.32), (0.45, 0.04, 0.45), (90, 0, 0)),
-        prim("WheelBack", "Cylinder", BLACK, (0, -0.35, -0.32), (0.45, 0.04, 0.45), (90, 0, 0)),
-        {"name": "Barrel", "position": [0, 0, 0],
-         "children": [prim("Tube", "Cylinder", BLACK, (0.15, 0, 0), (0.36, 0.45, 0.36), (0, 0, 90)),
-                      prim("Rim", "Cylinder", METAL, (0.6, 0, 0), (0.42, 0.06, 0.42), (0, 0, 90))]},
-    ], components=[{"type": "Animator", "controller": "Animators/TrapCannon"}, {"type": "AnimationEventTrigger"}])
+    # The model faces +z; turned a quarter about y it shoots along +x (turn the whole
+    # cannon, y 180, to shoot the other way). Its origin is the ground under the axle.
     return {
         "name": "Cannon", "tag": "StageObject",
         "components": [
-            box((1.3, 0.8, 0.7), (0.1, -0.1, 0)),
+            # The carriage and the barrel's breech; the mouth stays clear for the bullet.
+            box((0.78, 0.6, 0.7), (-0.09, 0.3, 0)),
             {"type": "CannonTrapView", "_SeShoot": "Shoot", "_triggerCollider": "DetectionZone",
-             "_launchPointTransform": "Muzzle", "_PrefabBullet": "Stage/Traps/CannonBullet",
-             "_animator": "Model", "_launchParticles": ["Muzzle/Flash"], "_animationEventTrigger": "Model"},
+             "_launchPointTransform": "Model/Barrel/Muzzle", "_PrefabBullet": "Stage/Traps/CannonBullet",
+             "_animator": "Model", "_launchParticles": ["Flash"], "_animationEventTrigger": "Model"},
         ],
         "children": [
-            look,
-            {"name": "Muzzle", "position": [0.95, 0, 0], "rotation": [0, 90, 0],
-             "children": [particles("Flash", "#FFE07A", "#80301000", burst=24, duration=0.3, lifetime=0.3,
-                                    speed=4.0, size=0.3, shape="Cone", angle=20, radius=0.05)]},
+            looks("Models/Cannon", rotation=(0, 90, 0),
+                  components=[{"type": "Animator", "controller": "Animators/TrapCannon"},
+                              {"type": "AnimationEventTrigger"}]),
+            nested("Particles/TrapExplosion", "Flash", (0.52, BARREL_HEIGHT, 0), (0, 90, 0), (0.4, 0.4, 0.4)),
             # Whatever newly enters it (untagged: the rider's touch of the zone itself is nothing).
-            {"name": "DetectionZone", "components": [box((4.5, 3.0, 2.0), (3.0, 0.3, 0), trigger=True)]},
+            {"name": "DetectionZone",
+             "components": [box((4.5, 3.0, 2.0), (3.0, BARREL_HEIGHT, 0), trigger=True)]},
         ],
-    }, "The cannon: something entering the zone in front of it (x 0.75 to 5.25) makes it fire a bullet " \
-       "along +x, at most every 0.5 s, only during the ride."
+    }, "The cannon: something entering the zone in front of it (x 0.75 to 5.25, barrel height 0.44 +-1.5) " \
+       "makes it fire a bullet along +x, at most every 0.5 s, only during the ride."
 
 
 def cannon_bullet():
@@ -130,36 +200,31 @@ def cannon_bullet():
         "name": "CannonBullet", "tag": "StageObject",
         "components": [
             {"type": "Rigidbody", "mass": 1, "useGravity": False},
-            sphere(0.16),
+            sphere(0.14),
             {"type": "BulletTrapView", "_rigidbody": "", "_particles": ["Sparks"]},
             # Bullets that hit nothing are cleared after a while.
             {"type": "AutoDestoryView", "_LifeTime": 6},
         ],
-        "children": [
-            model([prim("Ball", "Sphere", BLACK, (0, 0, 0), (0.32, 0.32, 0.32))]),
-            particles("Sparks", "#FFD060", "#60200000", burst=40, duration=0.5, lifetime=0.5, speed=4.5, size=0.3,
-                      radius=0.1),
-        ],
+        "children": [looks("Models/CannonBullet"), nested("Particles/TrapExplosion", "Sparks", scale=(0.6, 0.6, 0.6))],
     }, "The cannon's bullet: kills with an explosion and knocks the rider along its travel in x."
 
 
 def bomb():
     return {
         "name": "Bomb", "tag": "StageObject",
-        "components": [sphere(0.38), {"type": "BombTrapView", "_containerObject": "Container",
-                                      "_particles": ["Container/Blast", "Container/Smoke"]}],
+        "components": [sphere(0.34, (0, 0.36, 0)),
+                       {"type": "BombTrapView", "_containerObject": "Container",
+                        "_particles": ["Container/Blast", "Container/Smoke"]}],
         "children": [{
             "name": "Container",
             "children": [
-                model([prim("Shell", "Sphere", BLACK, (0, 0, 0), (0.7, 0.7, 0.7)),
-                       prim("Cap", "Cylinder", METAL, (0, 0.36, 0), (0.2, 0.05, 0.2)),
-                       prim("Fuse", "Cylinder", WOOD, (0.05, 0.46, 0), (0.05, 0.09, 0.05), (0, 0, -20)),
-                       prim("Spark", "Sphere", "Materials/YellowLit", (0.08, 0.56, 0), (0.08, 0.08, 0.08))]),
-                blast("Blast"),
+                looks("Models/Bomb"),
+                nested("Particles/TrapExplosion", "Blast", (0, 0.36, 0)),
                 particles("Smoke", "#505050", "#20202000", burst=25, duration=1.2, lifetime=1.2, speed=1.2, size=0.6,
-                          gravity=-0.2, radius=0.3, additive=False, size_end=1.6),
+                          gravity=-0.2, radius=0.3, additive=False, size_end=1.6, position=(0, 0.36, 0)),
             ]}],
-    }, "The bomb: blows up at the rider's touch and kills him; hidden until the rewind ends, its blast plays on."
+    }, "The bomb (origin on the ground): blows up at the rider's touch and kills him; hidden until the rewind " \
+       "ends, its blast plays on."
 
 
 def explosion():
@@ -169,29 +234,24 @@ def explosion():
         "children": [
             model([prim("Crate", "Cube", "Materials/RedLit", (0, 0, 0), (0.7, 0.7, 0.7)),
                    prim("Band", "Cube", "Materials/YellowLit", (0, 0, 0), (0.72, 0.16, 0.72))]),
-            blast("Blast"),
+            nested("Particles/TrapExplosion", "Blast"),
         ],
     }, "The explosive crate: blows up where the rider touches it and kills him; it stays for the next touch."
 
 
 def fan():
-    look = model([
-        prim("Base", "Cylinder", METAL, (0, 0.08, 0), (0.9, 0.08, 0.9)),
-        {"name": "Blades", "position": [0, 0.2, 0],
-         "components": [{"type": "RotationController", "_SpeedY": 720, "_UseLocal": True}],
-         "children": [prim("Blade%d" % i, "Cube", "Materials/BlueLit", (0, 0, 0), (0.8, 0.03, 0.16), (0, i * 60, 0))
-                      for i in range(3)]},
-        prim("Hub", "Sphere", BLACK, (0, 0.22, 0), (0.16, 0.1, 0.16)),
-    ])
-    wind = particles("Wind", "#E8F4FF", "#00FFFFFF", rate=40, looping=True, play=True, duration=1.0, lifetime=0.7,
-                     speed=4.5, size=0.14, shape="Cone", angle=8, radius=0.35, additive=False, rotation=(-90, 0, 0),
-                     size_end=0.6, position=(0, 0.25, 0))
+    # The model blows along +z from its back plate; turned to blow upwards it stands on the ground.
     return {
         "name": "Fan", "tag": "StageObject",
-        "components": [box((0.9, 0.3, 0.9), (0, 0.12, 0)), box((1.0, 3.0, 1.4), (0, 1.75, 0), trigger=True),
+        "components": [box((0.84, 0.4, 0.84), (0, 0.2, 0)), box((1.0, 3.0, 1.4), (0, 1.9, 0), trigger=True),
                        {"type": "BlowAwayTrapView"}],
-        "children": [look, wind],
-    }, "The blow-away fan: its base and the 3-unit column of wind above it knock the rider off and throw him upwards."
+        "children": [
+            looks("Models/Fan", rotation=(-90, 0, 0),
+                  components=[{"type": "Animation", "clip": "Models/Fan#Spin", "wrapMode": "Loop"}]),
+            nested("Particles/TrapWind", "Wind", (0, 0.38, 0), (-90, 0, 0)),
+        ],
+    }, "The blow-away fan: its body and the 3-unit column of wind above it knock the rider off and throw him " \
+       "upwards."
 
 
 def move_block():
@@ -206,8 +266,7 @@ def move_block():
                  {"type": "MoveAlongPositionsController", "Speed": 1.5, "_LoopMode": "Reverse",
                   "_UseRigidbody": True},
                  {"type": "MoveBlockTrapView", "_moveController": "Block", "_pathGenerator": "Path"}],
-             "children": [model([prim("Cube", "Cube", "Materials/StageObstacle", (0, 0, 0), (1, 1, 1)),
-                                 prim("Stripe", "Cube", "Materials/YellowLit", (0, 0, -0.01), (1.02, 0.18, 1.0))])]},
+             "children": [looks("Models/MoveBlock")]},
         ],
     }, "The moving block: from the start of the ride it travels its path (Path's points, back and forth) and " \
        "knocks the rider off with a clash; it glides back to the first point on a rewind."
@@ -234,84 +293,73 @@ def move_trap():
 
 
 def shark():
-    look = model([
-        prim("Fin", "Cube", FIN, (0, 0.22, 0), (0.08, 0.5, 0.45), (-30, 0, 0)),
-        prim("Back", "Sphere", FIN, (0, -0.05, 0), (0.35, 0.22, 1.3)),
-        prim("Tail", "Cube", FIN, (0, 0.05, -0.7), (0.06, 0.35, 0.2), (20, 0, 0)),
-    ])
     return {
         "name": "Shark",
         "components": [{"type": "MoveTrapView", "_AlwaysMove": True, "_moveController": "Body",
                         "_pathProvider": "Path"}],
         "children": [
             path([(-2, 0, 0), (2, 0, 0)]),
+            # On the water line: the fin above it, the body below.
             {"name": "Body", "tag": "StageObject", "position": [-2, 0, 0],
              "components": [
                  {"type": "SharkTrapView"},
                  {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-                 box((0.4, 0.9, 1.4), (0, 0.1, 0)),
+                 box((0.37, 0.9, 1.6), (0, 0, -0.09)),
                  {"type": "MoveAlongPositionsController", "Speed": 1.8, "_LoopMode": "Reverse", "NeedForward": True,
                   "_SmoothForward": 0.2, "_UseRigidbody": True}],
-             "children": [look]},
+             "children": [looks("Models/Shark", components=[{"type": "Animation", "clip": "Models/Shark#Swim",
+                                                              "wrapMode": "Loop"}])]},
         ],
-    }, "The shark: its fin patrols the water back and forth along Path all the time; a bite kills with blood."
+    }, "The shark: its fin patrols the water line back and forth along Path all the time; a bite kills with blood."
 
 
 def spikes():
-    points = [prim("Spike%d" % i, "Cube", BLADE, (-0.75 + 0.3 * i, 0.12, 0), (0.18, 0.18, 0.5), (0, 0, 45))
-              for i in range(6)]
+    # Two tiles of the model, 2 long.
     return {
         "name": "Spikes", "tag": "StageObject",
-        "components": [box((1.8, 0.35, 0.6), (0, 0.1, 0)), {"type": "TogeView"}],
-        "children": [model([prim("Base", "Cube", METAL, (0, 0, 0), (1.8, 0.12, 0.6))] + points)],
-    }, "Spikes: knock the rider off and kill him with blood."
+        "components": [box((2.0, 0.42, 0.6), (0, 0.21, 0)), {"type": "TogeView"}],
+        "children": [{"name": "Model", "children": [nested("Models/Spikes", "Left", (-0.5, 0, 0)),
+                                                    nested("Models/Spikes", "Right", (0.5, 0, 0))]}],
+    }, "Spikes (2 long, origin under the plate): knock the rider off and kill him with blood."
 
 
 def pendulum():
-    length = 2.2
     return {
         "name": "Pendulum",
         # Turns about its own z axis at the pivot: place it where the rope is tied.
         "components": [{"type": "PendulumView", "_Speed": 80, "_Min": -50, "_Max": 50}],
         "children": [
-            model([prim("Pivot", "Sphere", METAL, (0, 0, 0), (0.2, 0.2, 0.2)),
-                   prim("Rod", "Cylinder", METAL, (0, -length / 2, 0), (0.06, length / 2, 0.06)),
-                   prim("Blade", "Cylinder", BLADE, (0, -length, 0), (0.9, 0.04, 0.9), (90, 0, 0)),
-                   prim("Edge", "Cylinder", METAL, (0, -length, 0), (0.3, 0.06, 0.3), (90, 0, 0))]),
-            {"name": "Blade", "tag": "StageObject", "position": [0, -length, 0],
-             "components": [box((0.9, 0.9, 0.2)), {"type": "TogeView"}]},
+            looks("Models/Pendulum"),
+            {"name": "Blade", "tag": "StageObject", "position": [0, -1.95, 0],
+             "components": [box((1.1, 0.45, 0.3)), {"type": "TogeView"}]},
         ],
-    }, "The pendulum blade: swings between _Min and _Max degrees at _Speed degrees a second; the blade kills " \
-       "with blood."
+    }, "The pendulum blade: swings between _Min and _Max degrees at _Speed degrees a second about its pivot; the " \
+       "half-disc blade, 1.95 below it, kills with blood."
+
+
+STOVE_TOP = 0.72  # Models/Stove: the hob above the ground
 
 
 def stove():
-    look = model([
-        prim("Body", "Cube", METAL, (0, -0.3, 0), (1.0, 0.6, 0.8)),
-        prim("Door", "Cube", BLACK, (0, -0.32, -0.41), (0.6, 0.35, 0.02)),
-        prim("Burner", "Cylinder", BLACK, (0, 0.02, 0), (0.5, 0.03, 0.5)),
-    ])
-    flame = particles("Flame", "#FFC040", "#80200000", rate=60, looping=True, duration=1.0, lifetime=0.6, speed=2.2,
-                      size=0.4, shape="Cone", angle=12, radius=0.2, rotation=(-90, 0, 0), position=(0, 0.05, 0),
-                      size_end=0.15)
     return {
         "name": "Stove", "tag": "StageObject",
         "components": [
-            box((1.0, 0.6, 0.8), (0, -0.3, 0)),
+            box((1.0, STOVE_TOP, 0.7), (0, STOVE_TOP / 2, 0)),
             # The ignition zone: the air above the stove, wider than the fire. Like every
             # zone tagged StageObject it also stops the handle: lines pass above it.
-            box((2.6, 1.4, 1.4), (0, 0.7, 0), trigger=True),
+            box((2.6, 1.4, 1.4), (0, STOVE_TOP + 0.7, 0), trigger=True),
             {"type": "StoveIgnitionTrapView", "_stove": "Fire"},
         ],
         "children": [
-            look,
-            {"name": "Fire", "tag": "StageObject",
+            looks("Models/Stove"),
+            {"name": "Fire", "tag": "StageObject", "position": [0, STOVE_TOP, 0],
              "components": [box((0.9, 1.2, 1.0), (0, 0.65, 0), trigger=True, enabled=False),
                             {"type": "StoveTrapView", "_particles": ["Fire/Flame"], "_collider": "Fire"}],
-             "children": [flame]},
+             "children": [nested("Particles/TrapFlame", "Flame")]},
         ],
-    }, "The stove: the rider coming near (the ignition zone, 2.6 wide and 1.4 high above its top) lights it, " \
-       "and 0.2 s later the fire above it (0.9 wide, 1.25 high) kills him with an explosion; a rewind puts it out."
+    }, "The stove (origin on the ground, hob 0.72 up): the rider coming near (the ignition zone, 2.6 wide and " \
+       "1.4 high above the hob) lights it, and 0.2 s later the fire above it (0.9 wide, 1.25 high) kills him with " \
+       "an explosion; a rewind puts it out."
 
 
 def simple_trap():
@@ -326,32 +374,25 @@ def simple_trap():
     }, "The plain trap, a poison barrel by default: _ForseFall, _ForseDead and _DeadType say how it hurts."
 
 
-def surface(name, view, material, effect, note):
+def surface(name, view, effect, note):
+    # Six tiles of the model along x, stretched to 3 deep; the top at the object's height.
+    tiles = [nested("Models/" + name, "Tile%d" % i, (-2.5 + i, 0, 0), scale=(1, 1, 3)) for i in range(6)]
     return {
         "name": name, "tag": "Floor",
         "components": [box((6, 0.3, 3), (0, -0.15, 0)),
                        {"type": view, "_surfaceTransform": "Surface", "_particles": [effect["name"]]}],
-        "children": [
-            model([prim("Slab", "Cube", material, (0, -0.15, 0), (6, 0.3, 3))]),
-            {"name": "Surface"},
-            effect,
-        ],
+        "children": [{"name": "Model", "children": tiles}, {"name": "Surface"}, effect],
     }, note
 
 
 def electric_floor():
-    sparks = particles("Sparks", "#FFF27A", "#8040A0FF", burst=50, duration=0.5, lifetime=0.45, speed=5.0, size=0.22,
-                       shape="Hemisphere", radius=0.3, rotation=(-90, 0, 0), size_end=0.05)
-    return surface("ElectricFloor", "ElectroSurfaceView", "Materials/StageHazardElectro", sparks,
+    return surface("ElectricFloor", "ElectroSurfaceView", nested("Particles/TrapSpark", "Sparks"),
                    "The electric floor (tag Floor: touching it kills): the first touch of an attempt near its top "
                    "throws sparks; it is 6 by 3 with its top at the object's height.")
 
 
 def water_floor():
-    splash = particles("Splash", "#CFEAFF", "#203A8EDB", burst=45, duration=0.8, lifetime=0.8, speed=4.0, size=0.2,
-                       gravity=1.0, shape="Cone", angle=30, radius=0.3, rotation=(-90, 0, 0), additive=False,
-                       size_end=0.4)
-    return surface("WaterFloor", "WaterSurfaceView", "Materials/StageHazardWater", splash,
+    return surface("WaterFloor", "WaterSurfaceView", nested("Particles/TrapSplash", "Splash"),
                    "The water (tag Floor: touching it kills): every touch near its top splashes; it is 6 by 3 "
                    "with its top at the object's height.")
 
@@ -403,16 +444,17 @@ def floor_strip(trap, y=0.3):
 
 
 SHOWCASES = {
-    "Cannon": lambda: showcase("Cannon", (-3.2, 1.5, 0)),
-    "Bomb": lambda: showcase("Bomb", (0.2, 2.6, 0)),
+    "Cannon": lambda: showcase("Cannon", (-3.2, 1.5 - BARREL_HEIGHT, 0),
+                                 extra=[platform("CannonStand", (-3.2, 0.91, 0), 1.0)]),
+    "Bomb": lambda: showcase("Bomb", (0.2, 2.24, 0)),
     "Explosion": lambda: showcase("Explosion", (0.2, 2.6, 0)),
     "Fan": lambda: showcase("Fan", (0.0, 0.3, 0)),
     "MoveBlock": lambda: showcase("MoveBlock", (0.6, 1.0, 0)),
     "MoveTrap": lambda: showcase("MoveTrap", (0.0, 2.6, 0)),
     "Shark": lambda: showcase("Shark", (0.0, 0.35, 0), extra=[floor_strip("WaterFloor")]),
     "Spikes": lambda: showcase("Spikes", (0.0, 2.4, 0)),
-    "Pendulum": lambda: showcase("Pendulum", (0.6, 5.6, 0)),
-    "Stove": lambda: showcase("Stove", (0.0, 1.6, 0)),
+    "Pendulum": lambda: showcase("Pendulum", (0.6, 5.35, 0)),
+    "Stove": lambda: showcase("Stove", (0.0, 0.6, 0), extra=[platform("StoveStand", (0.0, 0.45, 0), 1.2)]),
     "SimpleTrap": lambda: showcase("SimpleTrap", (0.2, 2.6, 0)),
     "ElectricFloor": lambda: showcase("ElectricFloor", (0.0, 0.3, 0)),
     "WaterFloor": lambda: showcase("WaterFloor", (0.0, 0.3, 0)),
@@ -427,6 +469,10 @@ def write(path, template, note):
 
 
 def main():
+    # The cannon's shot: the model's clip with the frame event that fires the bullet.
+    with open(os.path.join(RESOURCES, "Animations", "TrapCannonLaunch.json"), "w") as out:
+        json.dump(model_clip("Cannon", "Launch", [{"time": 0.3, "function": "OnFrameEvent"}]), out)
+        out.write("\n")
     os.makedirs(TRAPS, exist_ok=True)
     for make in TRAPS_ALL:
         template, note = make()

@@ -55,7 +55,7 @@ TEST_F(TrapDecisionTest, EveryTrapDecidesAsItsKindSays) {
   struct Case {
     const char* trap;
     const char* touched;  // the object of the template the rider touches
-    float below;          // how far below his hips it sits, so his handle stays clear of its zones
+    float below;          // how far below his hips it sits (its collider on them, his handle clear of its zones)
     // Outcomes with (wall fall, immortal) = (off, off), (on, off), (off, on), (on, on).
     Outcome outcomes[4];
     kDeadType kind;
@@ -63,15 +63,15 @@ TEST_F(TrapDecisionTest, EveryTrapDecidesAsItsKindSays) {
   };
   constexpr Outcome N = Outcome::None, K = Outcome::Damage, D = Outcome::Death;
   const std::vector<Case> cases = {
-      {"Bomb", "", 0, {D, D, N, K}, kDeadType::Explosion, "Materials/Rider/Charred"},
+      {"Bomb", "", 0.36f, {D, D, N, K}, kDeadType::Explosion, "Materials/Rider/Charred"},
       {"CannonBullet", "", 0, {D, D, N, K}, kDeadType::Explosion, "Materials/Rider/Charred"},
       {"Explosion", "", 0, {D, D, N, K}, kDeadType::Explosion, "Materials/Rider/Charred"},
       {"Stove", "Fire", 1.0f, {D, D, N, K}, kDeadType::Explosion, "Materials/Rider/Charred"},
       {"Fan", "", 0, {K, K, K, K}, kDeadType::None, ""},
       {"MoveBlock", "Block", 0, {K, K, K, K}, kDeadType::Clash, ""},
-      {"Cannon", "", 0, {N, K, N, K}, kDeadType::None, ""},
-      {"Stove", "", 0.9f, {N, K, N, K}, kDeadType::None, ""},
-      {"Spikes", "", 0, {D, D, K, K}, kDeadType::Blood, ""},
+      {"Cannon", "", 0.3f, {N, K, N, K}, kDeadType::None, ""},
+      {"Stove", "", 1.62f, {N, K, N, K}, kDeadType::None, ""},
+      {"Spikes", "", 0.21f, {D, D, K, K}, kDeadType::Blood, ""},
       {"Shark", "Body", 0, {D, D, K, K}, kDeadType::Blood, ""},
       {"Pendulum", "Blade", 0, {D, D, K, K}, kDeadType::Blood, ""},
       {"MoveTrap", "Saw", 0, {D, D, K, K}, kDeadType::Blood, ""},

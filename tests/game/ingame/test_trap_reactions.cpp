@@ -179,7 +179,7 @@ TEST_F(TrapReactionTest, BombHidesWhileItsBlastPlaysOnAndIsBackAfterTheRewind) {
 TEST_F(TrapReactionTest, StoveLightsFromItsIgnitionZoneBurnsAfterADelayAndGoesOutOnRewind) {
   TrapRiderTest::Spawn(false, false);
   // The rider in the ignition zone and where the fire will burn.
-  zr::SceneObject* root = Spawn("Stove", Hips() - zr::Vector3(0, 1.0f, 0));
+  zr::SceneObject* root = Spawn("Stove", Hips() - zr::Vector3(0, 1.72f, 0));  // the hob 0.72 up
   auto* stove = Child(root, "Fire")->GetComponent<StoveTrapView>();
   auto* fire = stove->_collider.get();
   ASSERT_NE(fire, nullptr);

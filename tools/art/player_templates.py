@@ -145,7 +145,7 @@ def rider(shirt, pants, prisoner):
 # The material slots of Models/Rider's skinned "Body", in the model's order.
 def skin_slots(pants, shirt):
     return [pants, shirt, "Materials/Rider/Skin", "Materials/Rider/Hair", "Materials/Rider/Eyes",
-            "Models/Rider#material5", "Materials/Rider/Shoes"]
+            "Materials/Rider/Mouth", "Materials/Rider/Shoes"]
 
 
 def skin(shirt, pants, prisoner):

@@ -186,7 +186,8 @@ def cannon():
             looks("Models/Cannon", rotation=(0, 90, 0),
                   components=[{"type": "Animator", "controller": "Animators/TrapCannon"},
                               {"type": "AnimationEventTrigger"}]),
-            nested("Particles/TrapExplosion", "Flash", (0.52, BARREL_HEIGHT, 0), (0, 90, 0), (0.4, 0.4, 0.4)),
+            particles("Flash", "#FFE07A", "#80301000", burst=24, duration=0.3, lifetime=0.3, speed=4.0, size=0.3,
+                      shape="Cone", angle=20, radius=0.05, position=(0.52, BARREL_HEIGHT, 0), rotation=(0, 90, 0)),
             # Whatever newly enters it (untagged: the rider's touch of the zone itself is nothing).
             {"name": "DetectionZone",
              "components": [box((4.5, 3.0, 2.0), (3.0, BARREL_HEIGHT, 0), trigger=True)]},
@@ -444,8 +445,8 @@ def floor_strip(trap, y=0.3):
 
 
 SHOWCASES = {
-    "Cannon": lambda: showcase("Cannon", (-3.2, 1.5 - BARREL_HEIGHT, 0),
-                                 extra=[platform("CannonStand", (-3.2, 0.91, 0), 1.0)]),
+    "Cannon": lambda: showcase("Cannon", (-2.8, 1.5 - BARREL_HEIGHT, 0),
+                                 extra=[platform("CannonStand", (-2.8, 0.91, 0), 1.0)]),
     "Bomb": lambda: showcase("Bomb", (0.2, 2.24, 0)),
     "Explosion": lambda: showcase("Explosion", (0.2, 2.6, 0)),
     "Fan": lambda: showcase("Fan", (0.0, 0.3, 0)),

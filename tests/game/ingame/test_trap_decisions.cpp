@@ -55,7 +55,7 @@ TEST_F(TrapDecisionTest, EveryTrapDecidesAsItsKindSays) {
   struct Case {
     const char* trap;
     const char* touched;  // the object of the template the rider touches
-    float below;          // how far below his hips it sits (its collider on them, his handle clear of its zones)
+    float below;  // how far below his hips it sits (its collider on them, his handle clear of its zones)
     // Outcomes with (wall fall, immortal) = (off, off), (on, off), (off, on), (on, on).
     Outcome outcomes[4];
     kDeadType kind;

@@ -52,8 +52,8 @@ TEST_F(TrapShowcaseTest, TheRiderMeetsEveryTrapOnItsShowcaseStage) {
   struct Case {
     const char* trap;
     std::vector<zr::Vector3> rail;
-    const char* trapEvent;    // what the trap traces when it acts ("" for none)
-    const char* riderEvent;   // what happens to the rider
+    const char* trapEvent;   // what the trap traces when it acts ("" for none)
+    const char* riderEvent;  // what happens to the rider
   };
   using V = zr::Vector3;
   const std::vector<V> past = {V(-2.4f, 5.6f, 0), V(-1.2f, 4.3f, 0), V(0.2f, 3.45f, 0), V(1.5f, 2.9f, 0),
@@ -84,7 +84,8 @@ TEST_F(TrapShowcaseTest, TheRiderMeetsEveryTrapOnItsShowcaseStage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trap);
-    ASSERT_TRUE(zr::Settings::Set("standalone_stage_template", std::string("Examples/TrapShowcase/") + c.trap));
+    ASSERT_TRUE(
+        zr::Settings::Set("standalone_stage_template", std::string("Examples/TrapShowcase/") + c.trap));
     engine->scenes().LoadScene("InGame");
     engine->RunFrames(3);
     auto* container = zr::FindSceneObject("StageContainer");

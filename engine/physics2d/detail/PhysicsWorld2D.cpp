@@ -84,7 +84,10 @@ bool Shape2DKey::operator==(const Shape2DKey& o) const {
          std::fabs(Mathf::DeltaAngle(angle, o.angle)) < 1e-3f && trigger == o.trigger;
 }
 
-PhysicsWorld2D::PhysicsWorld2D() : _world(ToB2(_gravity)) { _world.SetContactListener(this); }
+PhysicsWorld2D::PhysicsWorld2D() : _world(b2Vec2(0, -9.81f)) {
+  _world.SetGravity(ToB2(_gravity));
+  _world.SetContactListener(this);
+}
 
 PhysicsWorld2D::~PhysicsWorld2D() {
   _quiet = true;

@@ -139,8 +139,9 @@ void RigidbodyAddForceMover3D::Play() {
 void RigidbodyAddForceMover3D::Stop() {
   _isPlaying = false;
   if (zr::Rigidbody* body = Body()) {
-    body->SetIsKinematic(true);
+    // A kinematic body's velocity is its move's: zero it while it is still dynamic.
     body->SetVelocity(zr::Vector3::zero);
+    body->SetIsKinematic(true);
   }
 }
 

@@ -103,7 +103,8 @@ void NavMeshAgent::Update() {
   const float dt = Time::deltaTime();
   if (!(dt > 0)) return;
   // A new mesh, or a move from outside: stand on the mesh again and replan.
-  if (_meshVersion != NavMesh::version() || (updatePosition && _onMesh && transform().position() != _placed)) {
+  if (_meshVersion != NavMesh::version() ||
+      (updatePosition && _onMesh && transform().position() != _placed)) {
     if (!Snap()) return;
     if (_wantsDestination) Plan();
   }
@@ -113,7 +114,8 @@ void NavMeshAgent::Update() {
   const float remaining = _hasPath ? remainingDistance() : 0;
   const float toStop = std::max(remaining - std::max(stoppingDistance, 0.f), 0.f);
   float desired = _hasPath && !_isStopped && toStop > 0 ? std::max(speed, 0.f) : 0.f;
-  if (desired > 0 && autoBraking && acceleration > 0) desired = std::min(desired, std::sqrt(2 * acceleration * toStop));
+  if (desired > 0 && autoBraking && acceleration > 0)
+    desired = std::min(desired, std::sqrt(2 * acceleration * toStop));
   const float change = acceleration > 0 ? acceleration * dt : Mathf::Infinity;
   _speedNow = Mathf::MoveTowards(_speedNow, desired, change);
   if (_hasPath && !_isStopped && !autoBraking && toStop > 0) _speedNow = std::max(_speedNow, 0.f);
@@ -132,7 +134,8 @@ void NavMeshAgent::Update() {
       step = 0;
     }
   }
-  if (_hasPath && (remaining - Vector3::Distance(before, _navPosition)) <= std::max(stoppingDistance, 0.f) + 1e-4f &&
+  if (_hasPath &&
+      (remaining - Vector3::Distance(before, _navPosition)) <= std::max(stoppingDistance, 0.f) + 1e-4f &&
       _corner >= _path.corners.size())
     _speedNow = 0;
   _velocity = (_navPosition - before) / dt;

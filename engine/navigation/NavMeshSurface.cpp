@@ -56,7 +56,8 @@ class Geometry {
   void AddBox(const Transform& t, const Vector3& center, const Vector3& size) {
     Vector3 corner[8];
     for (int i = 0; i < 8; ++i) {
-      const Vector3 local{center.x + size.x * ((i & 1) ? 0.5f : -0.5f), center.y + size.y * ((i & 2) ? 0.5f : -0.5f),
+      const Vector3 local{center.x + size.x * ((i & 1) ? 0.5f : -0.5f),
+                          center.y + size.y * ((i & 2) ? 0.5f : -0.5f),
                           center.z + size.z * ((i & 4) ? 0.5f : -0.5f)};
       corner[i] = t.TransformPoint(local);
     }

@@ -8,7 +8,7 @@
 namespace zr {
 class FieldVisitor;
 class SceneObject;
-}
+}  // namespace zr
 
 namespace MardleLib {
 

@@ -30,8 +30,9 @@ int MoveRigidbodyAlongPositionsController::Next(int index) const {
   return _ReverseRotation ? (index - 1 + count) % count : (index + 1) % count;
 }
 
-void MoveRigidbodyAlongPositionsController::SetPositions(const std::vector<zr::Vector3>& positions, bool needLoop,
-                                                         bool needInitializeTransform, int startIndex) {
+void MoveRigidbodyAlongPositionsController::SetPositions(const std::vector<zr::Vector3>& positions,
+                                                         bool needLoop, bool needInitializeTransform,
+                                                         int startIndex) {
   _mRigidbody = GetComponent<zr::Rigidbody>();
   _mNeedLoop = needLoop;
   const float z = transform().position().z;
@@ -66,11 +67,13 @@ void MoveRigidbodyAlongPositionsController::MoveStep() {
   if (!body || count == 0) return;
   const zr::Vector3 p = body->position();
   // Every point within reach at once: one round at most.
-  for (int guard = 0; guard < count && zr::Vector3::Distance(p, _mTargetPositions[_mCurrentTargetPositionIndex]) <
-                                           kReachDistance;
+  for (int guard = 0;
+       guard < count &&
+       zr::Vector3::Distance(p, _mTargetPositions[_mCurrentTargetPositionIndex]) < kReachDistance;
        ++guard) {
     const int next = Next(_mCurrentTargetPositionIndex);
-    const bool wrapped = _ReverseRotation ? next > _mCurrentTargetPositionIndex : next < _mCurrentTargetPositionIndex;
+    const bool wrapped =
+        _ReverseRotation ? next > _mCurrentTargetPositionIndex : next < _mCurrentTargetPositionIndex;
     _mCurrentTargetPositionIndex = next;
     if ((wrapped || count == 1) && !_mNeedLoop) {
       _mIsPlaying = false;
@@ -86,8 +89,8 @@ void MoveRigidbodyAlongPositionsController::MoveStep() {
                  zr::ForceMode::Force);
   const zr::Vector3 facing{dir.x, dir.y, 0};
   if (facing != zr::Vector3::zero)
-    transform().SetRotation(zr::Quaternion::Lerp(transform().rotation(),
-                                                 zr::Quaternion::LookRotation(facing, transform().up()), kTurnFactor));
+    transform().SetRotation(zr::Quaternion::Lerp(
+        transform().rotation(), zr::Quaternion::LookRotation(facing, transform().up()), kTurnFactor));
 }
 
 void MoveRigidbodyAlongPositionsController::OnCollisionEnter2D(const zr::Collision2D& collision) {

@@ -25,7 +25,8 @@ constexpr float kArrivedDrag = 5.0f;
 void Turn(zr::SceneObject* body, const zr::Vector3& dir, const zr::Vector3& up, float smooth) {
   if (!body || dir == zr::Vector3::zero) return;
   zr::Transform& t = body->transform();
-  t.SetRotation(zr::Quaternion::Lerp(t.rotation(), zr::Quaternion::LookRotation(dir, up), zr::Mathf::Clamp01(smooth)));
+  t.SetRotation(
+      zr::Quaternion::Lerp(t.rotation(), zr::Quaternion::LookRotation(dir, up), zr::Mathf::Clamp01(smooth)));
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ zr::Rigidbody2D* RigidbodyMover2D::Body() {
     _rigidbodyLookedUp = true;
     _rigidbody = GetComponent<zr::Rigidbody2D>();
     if (!_rigidbody)
-      zr::Log::Warning("RigidbodyMover2D '" + sceneObject().name() + "' has no Rigidbody2D; moving its transform");
+      zr::Log::Warning("RigidbodyMover2D '" + sceneObject().name() +
+                       "' has no Rigidbody2D; moving its transform");
   }
   return _rigidbody.get();
 }

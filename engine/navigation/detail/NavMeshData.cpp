@@ -103,7 +103,8 @@ bool NavMeshData::Build(const std::vector<Vector3>& vertices, const std::vector<
 
   rcContext ctx(false);
   Heightfield solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+  if (!solid ||
+      !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     error = "out of memory for the height field";
     return false;
   }
@@ -139,7 +140,8 @@ bool NavMeshData::Build(const std::vector<Vector3>& vertices, const std::vector<
     error = "nothing walkable (no floor wide enough for the agent)";
     return false;
   }
-  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+  for (int i = 0; i < pmesh->npolys; ++i)
+    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
   dtNavMeshCreateParams params{};
   params.verts = pmesh->verts;
@@ -196,7 +198,8 @@ bool NavMeshData::Nearest(const Vector3& p, const Vector3& extents, Vector3& nea
   return true;
 }
 
-bool NavMeshData::FindPath(const Vector3& from, const Vector3& to, const Vector3& extents, NavMeshPath& path) const {
+bool NavMeshData::FindPath(const Vector3& from, const Vector3& to, const Vector3& extents,
+                           NavMeshPath& path) const {
   path.corners.clear();
   path.status = NavMeshPathStatus::PathInvalid;
   dtNavMeshQuery* q = _impl->query;
@@ -209,7 +212,8 @@ bool NavMeshData::FindPath(const Vector3& from, const Vector3& to, const Vector3
     return false;
   dtPolyRef polys[kMaxPathPolys];
   int polyCount = 0;
-  const dtStatus status = q->findPath(startRef, endRef, start, end, &_impl->filter, polys, &polyCount, kMaxPathPolys);
+  const dtStatus status =
+      q->findPath(startRef, endRef, start, end, &_impl->filter, polys, &polyCount, kMaxPathPolys);
   if (dtStatusFailed(status) || polyCount == 0) return false;
   const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[polyCount - 1] != endRef;
   float goal[3] = {end[0], end[1], end[2]};
@@ -224,7 +228,8 @@ bool NavMeshData::FindPath(const Vector3& from, const Vector3& to, const Vector3
                                          kMaxPathPolys)) ||
       count == 0)
     return false;
-  for (int i = 0; i < count; ++i) path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+  for (int i = 0; i < count; ++i)
+    path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
   path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   return true;
 }

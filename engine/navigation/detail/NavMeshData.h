@@ -29,8 +29,8 @@ class NavMeshData {
 
   // Builds from world-space triangles (three indices each). False with a
   // reason when nothing walkable comes out.
-  bool Build(const std::vector<Vector3>& vertices, const std::vector<int>& triangles, const NavBuildSettings& s,
-             std::string& error);
+  bool Build(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+             const NavBuildSettings& s, std::string& error);
   int polygonCount() const;
 
   // The nearest point on the mesh within `extents` (half sizes) of p.

@@ -44,9 +44,12 @@ Vector2 Rotate(Vector2 v, float degrees) {
 
 b2BodyType ToB2(RigidbodyType2D type) {
   switch (type) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    default:
+      return b2_dynamicBody;
   }
 }
 
@@ -67,7 +70,8 @@ std::vector<Ref<T>> HandlersOf(Collider2D& c) {
       if (T* h = dynamic_cast<T*>(comp.get())) out.emplace_back(comp.get(), h);
   };
   add(c.sceneObject());
-  if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->sceneObject() != &c.sceneObject()) add(rb->sceneObject());
+  if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->sceneObject() != &c.sceneObject())
+    add(rb->sceneObject());
   return out;
 }
 
@@ -282,8 +286,8 @@ void PhysicsWorld2D::SyncCollider(Collider2DEntry& c) {
     b2PolygonShape box;
     b2CircleShape circle;
     if (key.kind == 0) {
-      box.SetAsBox(std::max(key.size.x / 2, kMinExtent), std::max(key.size.y / 2, kMinExtent), ToB2(key.offset),
-                   key.angle * Mathf::Deg2Rad);
+      box.SetAsBox(std::max(key.size.x / 2, kMinExtent), std::max(key.size.y / 2, kMinExtent),
+                   ToB2(key.offset), key.angle * Mathf::Deg2Rad);
       fd.shape = &box;
     } else {
       circle.m_radius = std::max(key.radius, kMinExtent);
@@ -362,7 +366,8 @@ void PhysicsWorld2D::Step(float dt) {
       // Moves become the velocity that reaches them over the step.
       if (b.hasMovePos) body.SetLinearVelocity(ToB2((b.movePos - FromB2(body.GetPosition())) / dt));
       if (b.hasMoveRot)
-        body.SetAngularVelocity(Mathf::DeltaAngle(body.GetAngle() * Mathf::Rad2Deg, b.moveRot) * Mathf::Deg2Rad / dt);
+        body.SetAngularVelocity(Mathf::DeltaAngle(body.GetAngle() * Mathf::Rad2Deg, b.moveRot) *
+                                Mathf::Deg2Rad / dt);
     } else if (b.hasMovePos || b.hasMoveRot) {
       body.SetTransform(b.hasMovePos ? ToB2(b.movePos) : body.GetPosition(),
                         b.hasMoveRot ? b.moveRot * Mathf::Deg2Rad : body.GetAngle());

@@ -33,8 +33,8 @@ struct Shape2DKey {
 struct Collider2DEntry {
   Collider2D* collider = nullptr;  // valid while registered
   Ref<Collider2D> ref;
-  Body2DEntry* body = nullptr;        // the body it belongs to; null when static
-  b2Body* staticBody = nullptr;       // its own static body when it has no Rigidbody2D
+  Body2DEntry* body = nullptr;   // the body it belongs to; null when static
+  b2Body* staticBody = nullptr;  // its own static body when it has no Rigidbody2D
   b2Fixture* fixture = nullptr;
   Shape2DKey key;
   bool dirty = true;

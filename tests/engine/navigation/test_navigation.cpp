@@ -60,7 +60,8 @@ TEST_F(NavigationTest, TheSurfaceBakesTheStaticCollidersWhenTheStageStarts) {
   NavMeshHit hit;
   ASSERT_TRUE(NavMesh::SamplePosition({-5, 0.3f, 0}, hit, 1));
   EXPECT_NEAR(hit.position.y, 0, 0.15f) << "on the floor's top";
-  EXPECT_FALSE(NavMesh::SamplePosition({0, 2.5f, 0}, hit, 0.3f)) << "the wall's top is too narrow to stand on";
+  EXPECT_FALSE(NavMesh::SamplePosition({0, 2.5f, 0}, hit, 0.3f))
+      << "the wall's top is too narrow to stand on";
   EXPECT_TRUE(NavMesh::SamplePosition({-6, 0, 4}, hit, 0.1f)) << "the crate has a body: floor under it";
 }
 
@@ -74,7 +75,8 @@ TEST_F(NavigationTest, AnAgentWalksRoundTheWallToAReachableTargetAndStopsThere) 
   for (int i = 0; i < 60 * 12; ++i) {
     Frames(1);
     const Vector3 p = agent->transform().position();
-    ASSERT_FALSE(std::fabs(p.x) < 0.5f + agent->radius && std::fabs(p.z) < 6) << "inside the wall at frame " << i;
+    ASSERT_FALSE(std::fabs(p.x) < 0.5f + agent->radius && std::fabs(p.z) < 6)
+        << "inside the wall at frame " << i;
   }
   const Vector3 end = agent->transform().position();
   EXPECT_NEAR(end.x, 5, 0.05f);

@@ -9,6 +9,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +19,7 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "game/util/Follow.h"
 #include "game/util/MoveRigidbodyAlongPositionsController.h"
+#include "game/util/NavMeshMover3D.h"
 #include "game/util/RigidbodyAddForceMover.h"
 #include "game/util/RigidbodyMover2D.h"
 #include "game/util/RigidbodyPivot.h"
@@ -89,7 +92,8 @@ TEST_F(Mover2DTest, TravelsTheBodyExactlyAlongThePathInEachLoopMode) {
       {kLoopMode::Reverse, 45, {0.5f, 0}, true, 0, {false, true}},
   };
   for (const Case& c : cases) {
-    const std::string what = "mode " + std::to_string(static_cast<int>(c.mode)) + ", step " + std::to_string(c.steps);
+    const std::string what =
+        "mode " + std::to_string(static_cast<int>(c.mode)) + ", step " + std::to_string(c.steps);
     Spawn(c.mode);
     reached = 0;
     reverses.clear();
@@ -313,6 +317,47 @@ TEST_F(PhysicsMoverTest, AHitReachesDelegateOnHitAndLetsTheBodyBounceForAMoment)
   ASSERT_TRUE(bound);
   Frames(15);
   EXPECT_FALSE(mover->isBound()) << "0.2 s later the steering takes hold again";
+}
+
+// ---------------------------------------------------------------- NavMeshMover3D
+
+TEST_F(PhysicsMoverTest, TheNavMeshMoverChasesItsTargetRoundObstaclesAndStopsWhenTold) {
+  auto box = [](const char* name, const V3& at, const V3& size) {
+    auto* o = zr::SceneObject::Create(name);
+    o->transform().SetPosition(at);
+    o->AddComponent<zr::BoxCollider>()->SetSize(size);
+  };
+  box("Floor", {0, -0.5f, 0}, {16, 1, 16});
+  box("Wall", {0, 1, 0}, {1, 2, 10});
+  zr::SceneObject::Create("Surface")->AddComponent<zr::NavMeshSurface>();
+  auto* target = zr::SceneObject::Create("Target");
+  target->transform().SetPosition({4, 3, 1});  // its height does not matter
+  struct Case {
+    bool fixX;
+    V3 end;
+  };
+  for (const Case& c : {Case{false, {4, 0, 1}}, Case{true, {0, 0, 7}}}) {
+    auto* chaser = zr::SceneObject::Create("Chaser");
+    chaser->transform().SetPosition({-4, 0, 1});
+    chaser->AddComponent<zr::NavMeshAgent>()->speed = 5;
+    auto* mover = chaser->AddComponent<NavMeshMover3D>();
+    mover->_Fix.X = c.fixX;
+    if (c.fixX) target->transform().SetPosition({4, 3, 7});  // x = 0 is the wall's: its end
+    mover->Play();
+    EXPECT_FALSE(mover->isPlaying()) << "no target yet";
+    mover->SetTarget(target);
+    mover->Play();
+    Frames(50 * 6);
+    const V3 p = chaser->transform().position();
+    EXPECT_NEAR(p.x, c.end.x, 0.6f) << c.fixX;
+    EXPECT_NEAR(p.z, c.end.z, 0.6f) << c.fixX;
+    EXPECT_NEAR(p.y, 0, 0.15f);
+    mover->Stop();
+    target->transform().SetPosition({-5, 0, -5});
+    Frames(50);
+    EXPECT_LT(V3::Distance(chaser->transform().position(), p), 0.5f) << "stopped";
+    engine->DestroyImmediate(chaser);
+  }
 }
 
 // ---------------------------------------------------------------- Follow, pivots

@@ -52,7 +52,8 @@ void BM_NavMeshBakeLargestStage(benchmark::State& state) {
   SceneObject* largest = nullptr;
   int most = -1;
   std::string name;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(ZIPRAIL_SOURCE_RESOURCES) + "/Stage")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(ZIPRAIL_SOURCE_RESOURCES) + "/Stage")) {
     const std::string file = entry.path().filename().string();
     if (!file.starts_with("Stage") || entry.path().extension() != ".json") continue;
     SceneObject* stage = Instantiate("Stage/" + entry.path().stem().string());
@@ -90,8 +91,8 @@ void BM_NavMeshBakeTrapStageSize(benchmark::State& state) {
   box({0, -0.5f, 0}, {40, 1, 40}, 0);
   for (int i = 0; i < 60; ++i) {
     const float x = -18.f + static_cast<float>((i * 7) % 36), z = -18.f + static_cast<float>((i * 13) % 36);
-    box({x, 0.5f + 0.25f * static_cast<float>(i % 3), z}, {1.f + static_cast<float>(i % 4), 1 + 0.5f * (i % 3), 1.5f},
-        static_cast<float>(i * 37 % 90));
+    box({x, 0.5f + 0.25f * static_cast<float>(i % 3), z},
+        {1.f + static_cast<float>(i % 4), 1 + 0.5f * (i % 3), 1.5f}, static_cast<float>(i * 37 % 90));
   }
   // Ramps up onto two platforms.
   for (int i = 0; i < 2; ++i) {

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineComponents.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -20,6 +24,7 @@
 #include "game/util/Follow.h"
 #include "game/util/MoveRigidbodyAlongPositionsController.h"
 #include "game/util/NavMeshMover3D.h"
+#include "game/util/RegisterUtilComponents.h"
 #include "game/util/RigidbodyAddForceMover.h"
 #include "game/util/RigidbodyMover2D.h"
 #include "game/util/RigidbodyPivot.h"
@@ -409,6 +414,43 @@ TEST_F(PhysicsMoverTest, PivotsSetTheCentreOfMassOfTheirBodies) {
   Frames(1);
   EXPECT_NEAR(body2->centerOfMass().x, 0.3f, 1e-5f);
   EXPECT_NEAR(body2->centerOfMass().y, -0.4f, 1e-5f);
+}
+
+// ---------------------------------------------------------------- templates
+
+// A moving block as stage content writes it: the 2D body, its shape and the
+// mover with its settings, turning the model under it.
+constexpr const char* kMovingBlock = R"({
+  "name": "MovingBlock",
+  "components": [
+    {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+    {"type": "BoxCollider2D", "size": [2, 0.5], "offset": [0, 0.25]},
+    {"type": "RigidbodyMover2D", "_Speed": 2, "_LoopMode": "Reverse", "_NeedForward": true,
+     "_bodyTransform": "Model", "_SmoothForward": 1, "_Fix": {"Y": true}}
+  ],
+  "children": [{"name": "Model"}]
+})";
+
+TEST_F(PhysicsMoverTest, AMovingBlockTemplateLoadsWithItsSettingsAndRides) {
+  zr::RegisterEngineComponents(zr::ComponentRegistry::Instance());
+  MardleLib::RegisterUtilComponents(zr::ComponentRegistry::Instance());
+  zr::TemplateError error;
+  auto block = zr::Template::Parse(kMovingBlock, "block.json", &error);
+  ASSERT_TRUE(block) << error.ToString();
+  zr::SceneObject* object = zr::Instantiate(*block, V3(0, 1, 0), zr::Quaternion::identity);
+  ASSERT_NE(object, nullptr);
+  auto* mover = object->GetComponent<RigidbodyMover2D>();
+  ASSERT_NE(mover, nullptr);
+  EXPECT_EQ(mover->_LoopMode, kLoopMode::Reverse);
+  EXPECT_TRUE(mover->_Fix.Y);
+  EXPECT_EQ(object->GetComponent<zr::Rigidbody2D>()->bodyType(), zr::RigidbodyType2D::Kinematic);
+  Frames(1);
+  mover->SetPositions({{0, 5}, {2, 5}});
+  mover->Play();
+  Frames(60);  // 2 units out at 0.04 a step, and 10 steps back
+  EXPECT_NEAR(XY(object).x, 2 - 0.04f * 10, 1e-4f);
+  EXPECT_NEAR(XY(object).y, 1, 1e-4f) << "y kept";
+  EXPECT_NEAR(object->transform().Find("Model")->forward().x, -1, 1e-4f) << "faces the way back";
 }
 
 // ---------------------------------------------------------------- VelocityHelper

@@ -14,8 +14,7 @@ namespace zr {
 Collider2D::Collider2D() = default;
 
 Collider2D::~Collider2D() {
-  if (_entry)
-    if (auto* w = detail::PhysicsWorld2D::Existing()) w->Unregister(*this);
+  if (_entry) _entry->world->Unregister(*this);
 }
 
 void Collider2D::OnEnable() {
@@ -23,14 +22,13 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDisable() {
-  if (_entry)
-    if (auto* w = detail::PhysicsWorld2D::Existing()) w->Unregister(*this);
+  if (_entry) _entry->world->Unregister(*this);
 }
 
 void Collider2D::Changed() {
   if (!_entry) return;
   _entry->dirty = true;
-  if (auto* w = detail::PhysicsWorld2D::Existing()) w->MarkDirty();
+  _entry->world->MarkDirty();
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {

@@ -15,15 +15,11 @@ namespace zr {
 using detail::FromB2;
 using detail::ToB2;
 
-namespace {
-detail::PhysicsWorld2D* World() { return detail::PhysicsWorld2D::Existing(); }
-}  // namespace
-
 Rigidbody2D::Rigidbody2D() = default;
 
+// The world clears _entry of the components it outlives, so a set one is live.
 Rigidbody2D::~Rigidbody2D() {
-  if (_entry)
-    if (auto* w = World()) w->Unregister(*this);
+  if (_entry) _entry->world->Unregister(*this);
 }
 
 void Rigidbody2D::OnEnable() {
@@ -31,8 +27,7 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDisable() {
-  if (_entry)
-    if (auto* w = World()) w->Unregister(*this);
+  if (_entry) _entry->world->Unregister(*this);
 }
 
 void Rigidbody2D::Fields(FieldVisitor& f) {
@@ -46,8 +41,7 @@ void Rigidbody2D::Fields(FieldVisitor& f) {
 
 namespace {
 void Apply(detail::Body2DEntry* e) {
-  if (!e) return;
-  if (auto* w = detail::PhysicsWorld2D::Existing()) w->ApplySettings(*e);
+  if (e) e->world->ApplySettings(*e);
 }
 }  // namespace
 
@@ -99,7 +93,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 
 Vector2 Rigidbody2D::centerOfMass() const {
   if (_entry && _entry->body && _entry->body->GetType() == b2_dynamicBody) {
-    if (auto* w = World(); w && _entry->dirty) w->Sync();
+    if (_entry->dirty) _entry->world->Sync();
     return FromB2(_entry->body->GetLocalCenter());
   }
   return _centerOfMass;

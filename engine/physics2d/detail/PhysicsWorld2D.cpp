@@ -140,6 +140,7 @@ void PhysicsWorld2D::SetGravity(Vector2 g) {
 void PhysicsWorld2D::Register(Collider2D& c) {
   if (c._entry) return;
   auto entry = std::make_unique<Collider2DEntry>();
+  entry->world = this;
   entry->collider = &c;
   entry->ref = Ref<Collider2D>(&c);
   c._entry = entry.get();
@@ -175,6 +176,7 @@ void PhysicsWorld2D::Unregister(Collider2D& c) {
 void PhysicsWorld2D::Register(Rigidbody2D& rb) {
   if (rb._entry) return;
   auto entry = std::make_unique<Body2DEntry>();
+  entry->world = this;
   entry->rb = &rb;
   entry->ref = Ref<Rigidbody2D>(&rb);
   rb._entry = entry.get();

@@ -17,6 +17,7 @@ class Rigidbody2D;
 
 namespace zr::detail {
 
+class PhysicsWorld2D;
 struct Body2DEntry;
 
 // Everything a fixture is built from; a difference rebuilds it.
@@ -31,6 +32,7 @@ struct Shape2DKey {
 };
 
 struct Collider2DEntry {
+  PhysicsWorld2D* world = nullptr;
   Collider2D* collider = nullptr;  // valid while registered
   Ref<Collider2D> ref;
   Body2DEntry* body = nullptr;   // the body it belongs to; null when static
@@ -43,6 +45,7 @@ struct Collider2DEntry {
 };
 
 struct Body2DEntry {
+  PhysicsWorld2D* world = nullptr;
   Rigidbody2D* rb = nullptr;  // valid while registered
   Ref<Rigidbody2D> ref;
   b2Body* body = nullptr;

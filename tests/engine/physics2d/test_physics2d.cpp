@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Physics2D.h"
@@ -182,6 +184,22 @@ TEST_F(Physics2DTest, RefusesBadSettingsAndKeepsTheLastGoodOnes) {
   Frames(5);
   EXPECT_TRUE(std::isfinite(ball->transform().position().x));
   EXPECT_TRUE(std::isfinite(ball->transform().position().y));
+}
+
+// Both worlds step in the engine's fixed step: whatever the frame time, a 2D
+// and a 3D body dropped together have fallen alike after every frame.
+TEST_F(Physics2DTest, TheTwoWorldsStepTogetherInTheFixedStep) {
+  engine->SetFixedFrameTime(1.f / 60.f);
+  SceneObject* flat = Ball({0, 10, 0});
+  auto* solid = SceneObject::Create("Solid");
+  solid->transform().SetPosition({5, 10, 0});
+  solid->AddComponent<Rigidbody>();
+  solid->AddComponent<SphereCollider>();
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    ASSERT_NEAR(flat->transform().position().y, solid->transform().position().y, 1e-3f) << "frame " << i;
+  }
+  EXPECT_LT(flat->transform().position().y, 9.f);
 }
 
 TEST_F(Physics2DTest, GravityIsTheWorldsAndStartsFreshInEachEngine) {

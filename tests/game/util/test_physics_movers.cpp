@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,26 @@ TEST_F(Mover2DTest, StopResumeRestartAndSpeedBehaveLikeThePathFollower) {
   mover->Restart();
   Frames(5);
   EXPECT_NEAR(XY(object).x, 0.5f, 1e-4f) << "back towards the first point, at the new speed";
+}
+
+TEST_F(Mover2DTest, PointsThatCannotBeReachedNeverMoveTheBodyOffTheNumbers) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    V2 bad;
+    int reached;
+  };
+  // An infinitely far point ends the path; a NaN one is skipped for the step.
+  for (const Case& c : {Case{{inf, inf}, 1}, Case{{nan, 0}, 0}}) {
+    Spawn(kLoopMode::None);
+    reached = 0;
+    mover->SetPositions({{1, 0}, c.bad});
+    mover->Play();
+    Frames(20);
+    EXPECT_NEAR(XY(object).x, 1, 1e-4f);
+    EXPECT_NEAR(XY(object).y, 0, 1e-4f);
+    EXPECT_EQ(reached, c.reached);
+    engine->DestroyImmediate(object);
+  }
 }
 
 TEST_F(Mover2DTest, FacesTheBodyTransformTheWayItGoes) {

@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   }
   ziprail::solver::SolveOptions options;
   if (!ziprail::tools::ParseInt(argv[1], 1, count, options.setup.stageNo))
-    return Usage("the stage number must be 1.." + std::to_string(count) + " (the built-in stage list), not '" +
-                 argv[1] + "'");
+    return Usage("the stage number must be 1.." + std::to_string(count) +
+                 " (the built-in stage list), not '" + argv[1] + "'");
   std::string out;
   bool verbose = false;
   for (int i = 2; i < argc; ++i) {
@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     if (a == "--out") {
       out = v;
     } else if (a == "--seed") {
-      if (!ziprail::tools::ParseInt(v, 0, 2147483647, number)) return Usage("--seed takes a whole number 0..2147483647");
+      if (!ziprail::tools::ParseInt(v, 0, 2147483647, number))
+        return Usage("--seed takes a whole number 0..2147483647");
       options.seed = static_cast<unsigned>(number);
     } else if (a == "--budget") {
       if (!ziprail::tools::ParseInt(v, 1, 3600, number)) return Usage("--budget takes whole seconds 1..3600");
@@ -100,10 +101,11 @@ int main(int argc, char** argv) {
   std::ostringstream summary;
   summary.precision(3);
   summary << "solve: stage " << options.setup.stageNo << " cleared after " << result.attempts << " tries in "
-          << result.wallSeconds << " s (seed " << options.seed << "); in the replay (--size " << options.setup.width
-          << "x" << options.setup.height << ") the rider lands at t=" << result.outcome.landingTime
-          << " s and the status is Clear at t=" << result.outcome.landingTime + 0.5 << " s, or at t="
-          << result.outcome.clearTime << " s with the landing countdown on\n";
+          << result.wallSeconds << " s (seed " << options.seed << "); in the replay (--size "
+          << options.setup.width << "x" << options.setup.height
+          << ") the rider lands at t=" << result.outcome.landingTime
+          << " s and the status is Clear at t=" << result.outcome.landingTime + 0.5
+          << " s, or at t=" << result.outcome.clearTime << " s with the landing countdown on\n";
   std::cerr << summary.str();
   return 0;
 }

@@ -133,8 +133,8 @@ RunReport RunHeadless(const RunSetup& setup, const std::string& scriptJson, doub
     zr::Audio::OpenDevice(zr::AudioDeviceKind::Null);
     zr::services::InstallHaptics(
         std::make_shared<zr::services::DesktopHaptics>(zr::services::DesktopHaptics::Devices::None));
-    zr::services::InstallSystemBrowser(
-        std::make_shared<zr::services::DesktopSystemBrowser>(zr::services::DesktopSystemBrowser::Mode::TraceOnly));
+    zr::services::InstallSystemBrowser(std::make_shared<zr::services::DesktopSystemBrowser>(
+        zr::services::DesktopSystemBrowser::Mode::TraceOnly));
     zr::services::SetLaunchUrlParameter("");
     zr::services::InstallAdMediation(zr::services::DesktopAdMediation::FromAppSettings());
     auto analytics = zr::services::DesktopAnalytics::FromAppSettings();

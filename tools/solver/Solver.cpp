@@ -69,7 +69,9 @@ Line ToLine(const Shape& shape, const StageGeometry& g) {
 }
 
 // The goal in stage units.
-Point GoalUnits(const StageGeometry& g) { return {(g.goal.x - g.start.x) / g.unit, (g.start.y - g.goal.y) / g.unit}; }
+Point GoalUnits(const StageGeometry& g) {
+  return {(g.goal.x - g.start.x) / g.unit, (g.start.y - g.goal.y) / g.unit};
+}
 
 // A fresh line aimed at the goal: off the handle towards it, over a few
 // points that may rise above what lies between, released above the goal.
@@ -125,13 +127,16 @@ App::Game::Controller::GameController* Controller() {
 std::vector<Point> Line::Smoothed() const {
   if (controls.size() < 2) return controls;
   std::vector<Point> out;
-  auto at = [&](long i) { return controls[static_cast<size_t>(std::clamp<long>(i, 0, static_cast<long>(controls.size()) - 1))]; };
+  auto at = [&](long i) {
+    return controls[static_cast<size_t>(std::clamp<long>(i, 0, static_cast<long>(controls.size()) - 1))];
+  };
   for (long i = 0; i + 1 < static_cast<long>(controls.size()); ++i) {
     const Point p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
     for (int k = 0; k < kSamplesPerSegment; ++k) {
       const double t = static_cast<double>(k) / kSamplesPerSegment, t2 = t * t, t3 = t2 * t;
       auto blend = [&](double a, double b, double c, double d) {
-        return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
+        return 0.5 *
+               (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
       };
       out.push_back({Round(blend(p0.x, p1.x, p2.x, p3.x), 0.1), Round(blend(p0.y, p1.y, p2.y, p3.y), 0.1)});
     }
@@ -151,8 +156,8 @@ std::string ScriptOf(const Line& line) {
   std::string points;
   for (const Point& p : line.Smoothed())
     points += (points.empty() ? "[" : ",[") + number(p.x, 1) + "," + number(p.y, 1) + "]";
-  return "[{\"t\":" + number(line.wait, 3) + ",\"drag\":[" + points + "],\"duration\":" +
-         number(line.duration, 3) + "}]\n";
+  return "[{\"t\":" + number(line.wait, 3) + ",\"drag\":[" + points +
+         "],\"duration\":" + number(line.duration, 3) + "}]\n";
 }
 
 StageGeometry ProbeStage(const RunSetup& setup) {
@@ -203,46 +208,47 @@ AttemptOutcome TryLine(const RunSetup& setup, const StageGeometry& g, const Line
   bool riding = false, landed = false, dead = false;
   double nearest = 1e9, last = 1e9;
   zr::Ref<zr::Component> rider;
-  const RunReport report = RunHeadless(setup, ScriptOf(line), lifted + kRideSeconds, [&](const RunView& view) {
-    for (; seen < view.trace.size(); ++seen) {
-      const TraceLine& l = view.trace[seen];
-      if (l.event == "ingame_status") {
-        if (l.detail == "CantTouchPlaying") riding = true;
-        if (l.detail == "Clear") {
-          out.cleared = true;
-          out.clearTime = l.t;
+  const RunReport report =
+      RunHeadless(setup, ScriptOf(line), lifted + kRideSeconds, [&](const RunView& view) {
+        for (; seen < view.trace.size(); ++seen) {
+          const TraceLine& l = view.trace[seen];
+          if (l.event == "ingame_status") {
+            if (l.detail == "CantTouchPlaying") riding = true;
+            if (l.detail == "Clear") {
+              out.cleared = true;
+              out.clearTime = l.t;
+            }
+            if (l.detail == "Rewind") out.end = "rewind";
+          } else if (l.event == "player") {
+            if (l.detail == "landing" && !landed) {
+              landed = true;
+              out.landingTime = l.t;
+            }
+            if (l.detail == "dead") dead = true;
+          }
         }
-        if (l.detail == "Rewind") out.end = "rewind";
-      } else if (l.event == "player") {
-        if (l.detail == "landing" && !landed) {
-          landed = true;
-          out.landingTime = l.t;
+        if (riding) {
+          if (!rider)
+            if (auto* body = zr::FindObjectOfType<App::Game::View::HumanBodyViewBase>()) rider = body->ref();
+          if (auto* body = dynamic_cast<App::Game::View::HumanBodyViewBase*>(rider.get())) {
+            const zr::Vector3 at = body->GetTransform().position();
+            const double off = std::max(0.0, std::abs(at.x - g.goalWorldX) - g.goalWorldHalfWidth);
+            last = off + 0.3 * std::abs(at.y - g.goalWorldTop);
+            nearest = std::min(nearest, last);
+          }
         }
-        if (l.detail == "dead") dead = true;
-      }
-    }
-    if (riding) {
-      if (!rider)
-        if (auto* body = zr::FindObjectOfType<App::Game::View::HumanBodyViewBase>()) rider = body->ref();
-      if (auto* body = dynamic_cast<App::Game::View::HumanBodyViewBase*>(rider.get())) {
-        const zr::Vector3 at = body->GetTransform().position();
-        const double off = std::max(0.0, std::abs(at.x - g.goalWorldX) - g.goalWorldHalfWidth);
-        last = off + 0.3 * std::abs(at.y - g.goalWorldTop);
-        nearest = std::min(nearest, last);
-      }
-    }
-    if (out.cleared) return false;
-    if (dead) {
-      out.end = "dead";
-      return false;
-    }
-    if (!out.end.empty()) return false;
-    if (!riding && view.time > lifted + kRefusedAfter) {
-      out.end = "refused";
-      return false;
-    }
-    return true;
-  });
+        if (out.cleared) return false;
+        if (dead) {
+          out.end = "dead";
+          return false;
+        }
+        if (!out.end.empty()) return false;
+        if (!riding && view.time > lifted + kRefusedAfter) {
+          out.end = "refused";
+          return false;
+        }
+        return true;
+      });
   out.frames = report.frames;
   out.gameSeconds = report.gameSeconds;
   if (!report.started || !report.error.empty()) {
@@ -270,7 +276,8 @@ SolveResult Solve(const SolveOptions& options) {
   RunSetup setup = options.setup;
   const bool configured = std::any_of(setup.settings.begin(), setup.settings.end(),
                                       [](const auto& s) { return s.first == "standalone_config"; });
-  if (options.countdown && !configured) setup.settings.emplace_back("standalone_config", R"({"immediate_clear": 0})");
+  if (options.countdown && !configured)
+    setup.settings.emplace_back("standalone_config", R"({"immediate_clear": 0})");
   const StageGeometry g = ProbeStage(setup);
   if (!g.found) {
     result.why = "stage " + std::to_string(options.setup.stageNo) + ": " + g.why;
@@ -284,7 +291,8 @@ SolveResult Solve(const SolveOptions& options) {
   };
   std::vector<Scored> elite;
   std::string lastEnd;
-  while (elapsed() < options.budgetSeconds && (options.maxAttempts <= 0 || result.attempts < options.maxAttempts)) {
+  while (elapsed() < options.budgetSeconds &&
+         (options.maxAttempts <= 0 || result.attempts < options.maxAttempts)) {
     // The first tries are fresh; later ones bend the near misses more often
     // and more finely.
     const double bendShare = std::min(0.75, 0.1 * result.attempts);
@@ -314,7 +322,8 @@ SolveResult Solve(const SolveOptions& options) {
       break;
     }
     elite.push_back({shape, outcome.score});
-    std::stable_sort(elite.begin(), elite.end(), [](const Scored& a, const Scored& b) { return a.score < b.score; });
+    std::stable_sort(elite.begin(), elite.end(),
+                     [](const Scored& a, const Scored& b) { return a.score < b.score; });
     if (elite.size() > kElite) elite.resize(kElite);
   }
   result.wallSeconds = elapsed();
@@ -339,8 +348,9 @@ int BuiltInStageCount(std::string* why) {
   text << in.rdbuf();
   const auto parse = App::Game::Const::ParseStageList(text.str());
   if (!parse.parsed || parse.list.StageList.empty()) {
-    if (why) *why = "the stage list '" + path + "' has no stages" +
-                    (parse.problems.empty() ? std::string() : ": " + parse.problems.front());
+    if (why)
+      *why = "the stage list '" + path + "' has no stages" +
+             (parse.problems.empty() ? std::string() : ": " + parse.problems.front());
     return 0;
   }
   return parse.list.GetStageCount();

@@ -55,8 +55,8 @@ struct AttemptOutcome {
   bool cleared = false;
   double clearTime = -1;    // game time of the status Clear
   double landingTime = -1;  // of the first landing on the goal
-  double score = 1e9;     // lower is nearer a clear
-  std::string end;        // clear, dead, rewind, refused, timeout, or the run's error
+  double score = 1e9;       // lower is nearer a clear
+  std::string end;          // clear, dead, rewind, refused, timeout, or the run's error
   int frames = 0;
   double gameSeconds = 0;
 };
@@ -66,9 +66,9 @@ AttemptOutcome TryLine(const RunSetup& setup, const StageGeometry& geometry, con
 
 struct SolveOptions {
   RunSetup setup;
-  unsigned seed = 1;           // of the search
-  double budgetSeconds = 60;   // wall time
-  int maxAttempts = 0;         // 0: no limit but the budget
+  unsigned seed = 1;          // of the search
+  double budgetSeconds = 60;  // wall time
+  int maxAttempts = 0;        // 0: no limit but the budget
   // Tries run with the landing countdown on, so a line only counts when the
   // rider comes to rest on the goal; it then clears with the countdown off
   // (the stand-alone default) as well, at its first landing.

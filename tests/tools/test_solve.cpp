@@ -93,11 +93,13 @@ TEST_P(SolveStageTest, IsClearedByAFoundLineThatClearsItInTheGame) {
   // the first landing clears half a second later.
   const fs::path script = Write("stage" + std::to_string(stage) + ".json", result.script);
   const double landed = result.outcome.landingTime;
-  const auto run = Start("--headless --trace --scene InGame --set standalone_stage_no=" + std::to_string(stage) +
-                         " --script '" + script.string() + "' --seconds " + std::to_string(landed + 1.0));
+  const auto run =
+      Start("--headless --trace --scene InGame --set standalone_stage_no=" + std::to_string(stage) +
+            " --script '" + script.string() + "' --seconds " + std::to_string(landed + 1.0));
   ASSERT_EQ(run.status, 0) << run.err;
   const auto statuses = Statuses(run.trace);
-  const std::vector<std::string> expected{"Title", "PlayStart", "Playing", "CantTouchPlaying", "WillClear", "Clear"};
+  const std::vector<std::string> expected{"Title",     "PlayStart", "Playing", "CantTouchPlaying",
+                                          "WillClear", "Clear"};
   EXPECT_EQ(statuses, expected) << "stage " << stage << "\n" << run.out;
   EXPECT_NEAR(FirstTime(run.trace, "player", "what", "landing"), landed, 1e-6) << "stage " << stage;
   EXPECT_NEAR(FirstTime(run.trace, "ingame_status", "status", "Clear"), landed + 0.5, kFrame + 1e-6)
@@ -105,7 +107,9 @@ TEST_P(SolveStageTest, IsClearedByAFoundLineThatClearsItInTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuiltInStage, SolveStageTest, ::testing::ValuesIn(BuiltInStages()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Stage" + std::to_string(info.param);
+                         });
 
 class SolverTest : public ::testing::Test {
  protected:
@@ -157,7 +161,8 @@ TEST_F(SolverTest, ALineIsSmoothedThroughItsPointsAndWrittenAsOneDrag) {
   // The curve passes through every control point.
   for (const auto& c : line.controls) {
     bool passes = false;
-    for (const auto& p : points) passes = passes || (std::abs(p.x - c.x) < 0.06 && std::abs(p.y - c.y) < 0.06);
+    for (const auto& p : points)
+      passes = passes || (std::abs(p.x - c.x) < 0.06 && std::abs(p.y - c.y) < 0.06);
     EXPECT_TRUE(passes) << c.x << "," << c.y;
   }
   const auto script = nlohmann::json::parse(ziprail::solver::ScriptOf(line));
@@ -179,8 +184,8 @@ class SolveToolTest : public ::testing::Test {
   ziprail::test::Outcome Run(const std::string& args) {
     const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
     const std::string emulator = zr::test::EmulatorCommand();
-    const std::string command = (emulator.empty() ? "" : "'" + emulator + "' ") + "'" + Tool().string() + "' " +
-                                args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = (emulator.empty() ? "" : "'" + emulator + "' ") + "'" + Tool().string() +
+                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     ziprail::test::Outcome r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -92,7 +92,8 @@ class StageOneScenarioTest : public ziprail::test::AppRun {
 };
 
 TEST_F(StageOneScenarioTest, TheSolvedLineClearsWithAndWithoutTheCountdown) {
-  const std::vector<std::string> expected{"Title", "PlayStart", "Playing", "CantTouchPlaying", "WillClear", "Clear"};
+  const std::vector<std::string> expected{"Title",     "PlayStart", "Playing", "CantTouchPlaying",
+                                          "WillClear", "Clear"};
 
   // The stand-alone default: the landing clears at once.
   const auto quick = Play(line, solved.outcome.landingTime + 1.0);
@@ -135,7 +136,8 @@ TEST_F(StageOneScenarioTest, ATouchDuringTheCountdownRewindsTheAttemptAndNoClear
   ASSERT_EQ(run.status, 0) << run.err;
   const auto list = Happenings(run.trace);
 
-  const std::vector<std::string> expected{"Title", "PlayStart", "Playing", "CantTouchPlaying", "Rewind", "Playing"};
+  const std::vector<std::string> expected{"Title",  "PlayStart", "Playing", "CantTouchPlaying",
+                                          "Rewind", "Playing"};
   EXPECT_EQ(StatusesOf(list), expected) << run.out;
   EXPECT_NEAR(TimeOf(list, "Rewind"), touch, kFrame + 1e-6);
   EXPECT_NEAR(TimeOf(list, "count stop"), touch, kFrame + 1e-6) << "the touch ends the count";
@@ -150,20 +152,22 @@ TEST_F(StageOneScenarioTest, ANudgedRiderStartsTheCountAgainFromZero) {
   setup.stageNo = 1;
   setup.settings.emplace_back("standalone_config", R"({"immediate_clear": 0})");
   double firstRest = -1, nudged = -1;
-  const auto report = ziprail::solver::RunHeadless(setup, solved.script, 20, [&](const ziprail::solver::RunView& v) {
-    for (const auto& l : v.trace) {
-      if (l.event == "clear_count" && l.detail == "still" && firstRest < 0) firstRest = l.t;
-      if (l.event == "ingame_status" && l.detail == "Clear") return false;
-    }
-    if (firstRest > 0 && nudged < 0 && v.time >= firstRest + 1.0) {
-      auto* body = zr::FindObjectOfType<App::Game::View::HumanBodyViewBase>();
-      if (!body) return false;
-      for (zr::Rigidbody* part : body->GetTransform().sceneObject().GetComponentsInChildren<zr::Rigidbody>())
-        if (!part->isKinematic()) part->SetVelocity(zr::Vector3(0, 2.5f, 0));
-      nudged = v.time;
-    }
-    return true;
-  });
+  const auto report =
+      ziprail::solver::RunHeadless(setup, solved.script, 20, [&](const ziprail::solver::RunView& v) {
+        for (const auto& l : v.trace) {
+          if (l.event == "clear_count" && l.detail == "still" && firstRest < 0) firstRest = l.t;
+          if (l.event == "ingame_status" && l.detail == "Clear") return false;
+        }
+        if (firstRest > 0 && nudged < 0 && v.time >= firstRest + 1.0) {
+          auto* body = zr::FindObjectOfType<App::Game::View::HumanBodyViewBase>();
+          if (!body) return false;
+          for (zr::Rigidbody* part :
+               body->GetTransform().sceneObject().GetComponentsInChildren<zr::Rigidbody>())
+            if (!part->isKinematic()) part->SetVelocity(zr::Vector3(0, 2.5f, 0));
+          nudged = v.time;
+        }
+        return true;
+      });
   ASSERT_TRUE(report.started) << report.error;
   ASSERT_GT(nudged, 0) << "the rider never came to rest";
   double moved = -1, rest = -1, willClear = -1, clear = -1;

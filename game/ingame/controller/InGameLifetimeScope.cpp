@@ -61,9 +61,10 @@ void InGameLifetimeScope::ApplyStandAloneConfig() {
   // Read as the downloaded sheet is: a value of the wrong form gives its key's default.
   auto parsed = nlohmann::json::parse(sheet, nullptr, false);
   if (!parsed.is_object())
-    zr::Log::Always(zr::LogLevel::Warning, std::string(kStandAloneConfigKey) +
-                                               " is not a JSON object of sheet values; the stage plays with the "
-                                               "configuration's defaults");
+    zr::Log::Always(zr::LogLevel::Warning,
+                    std::string(kStandAloneConfigKey) +
+                        " is not a JSON object of sheet values; the stage plays with the "
+                        "configuration's defaults");
   App::Core::Manager::ConfigManager::I().SetJson(sheet);
 }
 

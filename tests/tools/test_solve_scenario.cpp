@@ -145,6 +145,19 @@ TEST_F(StageOneScenarioTest, ATouchDuringTheCountdownRewindsTheAttemptAndNoClear
   EXPECT_NEAR(TimeOf(list, "Playing", touch), touch + 0.5, kFrame + 1e-6) << "a fresh rider waits";
 }
 
+TEST_F(StageOneScenarioTest, AConfigurationThatIsNotAnObjectIsSaidAndTheDefaultsPlay) {
+  for (const char* sheet : {"not json", "[1, 2]", "{\"immediate_clear\": "}) {
+    SCOPED_TRACE(sheet);
+    const auto run =
+        Play(line, solved.outcome.landingTime + 1.0, std::string("--set 'standalone_config=") + sheet + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("standalone_config is not a JSON object"), std::string::npos) << run.err;
+    const auto list = Happenings(run.trace);
+    EXPECT_EQ(TimeOf(list, "count start"), -1) << "the default: no countdown";
+    EXPECT_NEAR(TimeOf(list, "Clear"), solved.outcome.landingTime + 0.5, kFrame + 1e-6) << run.out;
+  }
+}
+
 // In a run of the scene itself, the rider is pushed a second into the
 // count: the ring empties, and the clear comes 2 s after he rests again.
 TEST_F(StageOneScenarioTest, ANudgedRiderStartsTheCountAgainFromZero) {

@@ -24,8 +24,11 @@
 namespace ziprail::solver {
 namespace {
 
-// How long a ride may take after the finger is lifted before the try is given up.
-constexpr double kRideSeconds = 9.0;
+// How long a ride may take after the finger is lifted, to the landing,
+// before the try is given up; and how long the landing may then take to clear
+// (the 2 s countdown, restarts and the half second to Clear).
+constexpr double kRideSeconds = 12.0;
+constexpr double kLandedSeconds = 6.0;
 // After the drag, this long without a ride means the line was refused.
 constexpr double kRefusedAfter = 0.3;
 constexpr int kSamplesPerSegment = 6;
@@ -207,48 +210,49 @@ AttemptOutcome TryLine(const RunSetup& setup, const StageGeometry& g, const Line
   size_t seen = 0;
   bool riding = false, landed = false, dead = false;
   double nearest = 1e9, last = 1e9;
+  double landedAt = -1;
   zr::Ref<zr::Component> rider;
-  const RunReport report =
-      RunHeadless(setup, ScriptOf(line), lifted + kRideSeconds, [&](const RunView& view) {
-        for (; seen < view.trace.size(); ++seen) {
-          const TraceLine& l = view.trace[seen];
-          if (l.event == "ingame_status") {
-            if (l.detail == "CantTouchPlaying") riding = true;
-            if (l.detail == "Clear") {
-              out.cleared = true;
-              out.clearTime = l.t;
-            }
-            if (l.detail == "Rewind") out.end = "rewind";
-          } else if (l.event == "player") {
-            if (l.detail == "landing" && !landed) {
-              landed = true;
-              out.landingTime = l.t;
-            }
-            if (l.detail == "dead") dead = true;
-          }
+  const double limit = lifted + kRideSeconds + kLandedSeconds;
+  const RunReport report = RunHeadless(setup, ScriptOf(line), limit, [&](const RunView& view) {
+    for (; seen < view.trace.size(); ++seen) {
+      const TraceLine& l = view.trace[seen];
+      if (l.event == "ingame_status") {
+        if (l.detail == "CantTouchPlaying") riding = true;
+        if (l.detail == "Clear") {
+          out.cleared = true;
+          out.clearTime = l.t;
         }
-        if (riding) {
-          if (!rider)
-            if (auto* body = zr::FindObjectOfType<App::Game::View::HumanBodyViewBase>()) rider = body->ref();
-          if (auto* body = dynamic_cast<App::Game::View::HumanBodyViewBase*>(rider.get())) {
-            const zr::Vector3 at = body->GetTransform().position();
-            const double off = std::max(0.0, std::abs(at.x - g.goalWorldX) - g.goalWorldHalfWidth);
-            last = off + 0.3 * std::abs(at.y - g.goalWorldTop);
-            nearest = std::min(nearest, last);
-          }
+        if (l.detail == "Rewind") out.end = "rewind";
+      } else if (l.event == "player") {
+        if (l.detail == "landing" && !landed) {
+          landed = true;
+          out.landingTime = landedAt = l.t;
         }
-        if (out.cleared) return false;
-        if (dead) {
-          out.end = "dead";
-          return false;
-        }
-        if (!out.end.empty()) return false;
-        if (!riding && view.time > lifted + kRefusedAfter) {
-          out.end = "refused";
-          return false;
-        }
-        return true;
-      });
+        if (l.detail == "dead") dead = true;
+      }
+    }
+    if (riding) {
+      if (!rider)
+        if (auto* body = zr::FindObjectOfType<App::Game::View::HumanBodyViewBase>()) rider = body->ref();
+      if (auto* body = dynamic_cast<App::Game::View::HumanBodyViewBase*>(rider.get())) {
+        const zr::Vector3 at = body->GetTransform().position();
+        const double off = std::max(0.0, std::abs(at.x - g.goalWorldX) - g.goalWorldHalfWidth);
+        last = off + 0.3 * std::abs(at.y - g.goalWorldTop);
+        nearest = std::min(nearest, last);
+      }
+    }
+    if (out.cleared) return false;
+    if (dead) {
+      out.end = "dead";
+      return false;
+    }
+    if (!out.end.empty()) return false;
+    if (!riding && view.time > lifted + kRefusedAfter) {
+      out.end = "refused";
+      return false;
+    }
+    return view.time <= (landed ? landedAt + kLandedSeconds : lifted + kRideSeconds);
+  });
   out.frames = report.frames;
   out.gameSeconds = report.gameSeconds;
   if (!report.started || !report.error.empty()) {

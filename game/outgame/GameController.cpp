@@ -137,6 +137,8 @@ void GameController::RegisterOutGameCallbacks() {
 
 void GameController::Start() {
   if (auto* sound = MardleLib::SoundManager::I()) sound->PlayBgm();
+  // Opened by itself, without boot, the run starts where the store says.
+  if (PlayingDataManager::I().StageNo() < 1) PlayingDataManager::I().SetStage(UserDataHelper::GetLastClearStageNo() + 1);
   _stageDataList = Manager::RequestStageDataManager::I().GetDataList();
   SelectStage();
   PlayStage();

@@ -38,6 +38,8 @@ void UIResultController::Show(const Const::ResultData& resultData) {
 
 void UIResultController::DidShow_FrameEvent() {
   DelegateOnShown();
+  // The balance counts up to the coins just earned while the screen rests.
+  if (_resultData.IsClear) Manager::PlayingDataManager::I().RedrawCoinText(true);
   zr::Ref<UIResultController> self(this);
   _nextTimer.Dispose();
   _nextTimer = zr::Rx::Timer(kNextDelaySeconds).Subscribe([self](const zr::Unit&) {

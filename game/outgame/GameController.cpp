@@ -170,7 +170,8 @@ void GameController::PlayStage() {
   zr::Trace::Event("stage", {{"what", "play"},
                              {"stage", stageNo},
                              {"scene", _currentStageData.GameType},
-                             {"retry", PlayingDataManager::I().IsRetry()}});
+                             {"retry", PlayingDataManager::I().IsRetry()},
+                             {"coins", UserDataHelper::GetHasCoin()}});
   // The old stage's controller goes with its scene: nothing of it is heard from now on.
   _gameSubscriptions.Clear();
   auto* scenes = Scenes();

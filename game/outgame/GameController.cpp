@@ -85,7 +85,8 @@ void GameController::Awake() {
   if (auto* outGame = _outGameController.get()) outGame->AllHide();
 
   if (auto* scene = sceneObject().scene()) _mainScene = scene->handle();
-  _locatorToken = Service::GameServiceLocator::AddOnLocatedGameController([this] { OnLocatedGameController(); });
+  _locatorToken =
+      Service::GameServiceLocator::AddOnLocatedGameController([this] { OnLocatedGameController(); });
   if (auto* scenes = Scenes()) {
     scenes->sceneLoaded().Subscribe([this](const zr::SceneEvent& e) { OnSceneLoaded(e.scene); }).AddTo(*this);
     scenes->sceneUnloaded().Subscribe([this](zr::Scene* const& s) { OnSceneUnloaded(s); }).AddTo(*this);
@@ -104,7 +105,8 @@ void GameController::RegisterOutGameCallbacks() {
     if (auto* analytics = Analytics()) analytics->SendWatchReward("get_coin");
     UserDataHelper::AddHasCoin(claim);
     _isWatchReward = true;
-    zr::Trace::Event("coins", {{"what", "bonus"}, {"added", claim}, {"balance", UserDataHelper::GetHasCoin()}});
+    zr::Trace::Event("coins",
+                     {{"what", "bonus"}, {"added", claim}, {"balance", UserDataHelper::GetHasCoin()}});
   };
   // Recording is unavailable in this build, so next always goes straight on.
   outGame->DelegateOnNext += [this] { Next(); };
@@ -138,7 +140,8 @@ void GameController::RegisterOutGameCallbacks() {
 void GameController::Start() {
   if (auto* sound = MardleLib::SoundManager::I()) sound->PlayBgm();
   // Opened by itself, without boot, the run starts where the store says.
-  if (PlayingDataManager::I().StageNo() < 1) PlayingDataManager::I().SetStage(UserDataHelper::GetLastClearStageNo() + 1);
+  if (PlayingDataManager::I().StageNo() < 1)
+    PlayingDataManager::I().SetStage(UserDataHelper::GetLastClearStageNo() + 1);
   _stageDataList = Manager::RequestStageDataManager::I().GetDataList();
   SelectStage();
   PlayStage();
@@ -158,7 +161,8 @@ void GameController::SelectStage() {
     _currentStageData.GameType = kFallbackGameType;
     return;
   }
-  _currentStageData = _stageDataList[static_cast<size_t>(StageIndexFor(stageNo, static_cast<int>(_stageDataList.size())))];
+  _currentStageData =
+      _stageDataList[static_cast<size_t>(StageIndexFor(stageNo, static_cast<int>(_stageDataList.size())))];
   if (_currentStageData.GameType.empty()) _currentStageData.GameType = kFallbackGameType;
 }
 
@@ -186,7 +190,8 @@ void GameController::PlayStage() {
 }
 
 void GameController::LoadStageScene() {
-  if (auto* scenes = Scenes()) scenes->LoadSceneAsync(_currentStageData.GameType, zr::LoadSceneMode::Additive);
+  if (auto* scenes = Scenes())
+    scenes->LoadSceneAsync(_currentStageData.GameType, zr::LoadSceneMode::Additive);
 }
 
 zr::Scene* GameController::CurrentGameScene() const {
@@ -312,11 +317,14 @@ void GameController::Clear() {
   UserDataHelper::StageClear(n);
   if (auto* analytics = Analytics()) {
     analytics->ClearGame(n);
-    if (ConfigManager::I().ContainsCpeStageNo(n)) analytics->SendCpeEvent("level_complete_" + std::to_string(n));
+    if (ConfigManager::I().ContainsCpeStageNo(n))
+      analytics->SendCpeEvent("level_complete_" + std::to_string(n));
   }
   UserDataHelper::AddHasCoin(Const::Define::ClearCoin);
   zr::Trace::Event("stage", {{"what", "clear"}, {"stage", n}});
-  zr::Trace::Event("coins", {{"what", "clear"}, {"added", Const::Define::ClearCoin}, {"balance", UserDataHelper::GetHasCoin()}});
+  zr::Trace::Event(
+      "coins",
+      {{"what", "clear"}, {"added", Const::Define::ClearCoin}, {"balance", UserDataHelper::GetHasCoin()}});
   const Const::ResultData resultData{true, Const::Define::ClearCoin};
   StopCoroutine(_showResultRoutine);
   zr::Ref<GameController> self(this);
@@ -341,7 +349,8 @@ void GameController::ShowResult(const Const::ResultData& resultData) {
 
 void GameController::ShowReviewIfNeed(int stageNo, std::function<void()> done) {
   const auto& config = ConfigManager::I();
-  if (!Service::ReviewHelper::IsReviewDue(stageNo, config.GetFirstReviewStage(), config.GetReviewFrequency()) ||
+  if (!Service::ReviewHelper::IsReviewDue(stageNo, config.GetFirstReviewStage(),
+                                          config.GetReviewFrequency()) ||
       !Service::ReviewHelper::CanUseReviewController()) {
     done();
     return;
@@ -381,7 +390,9 @@ void GameController::Rewind() {
     analytics->GameStart(stageNo);
   }
   PlayingDataManager::I().Retry();
-  zr::Trace::Event("stage", {{"what", "rewind"}, {"stage", stageNo}, {"retry_count", PlayingDataManager::I().RetryCount()}});
+  zr::Trace::Event(
+      "stage",
+      {{"what", "rewind"}, {"stage", stageNo}, {"retry_count", PlayingDataManager::I().RetryCount()}});
   if (NeedMissInterstitial()) {
     _isWatchMissInterstitial = true;
     _playStartTime.reset();

@@ -106,7 +106,8 @@ class GameController final : public zr::Component {
   bool _isWatchReward = false;
   bool _isWatchMissInterstitial = false;
   bool _isLaunch = true;
-  MardleLib::SceneTransitionsController::kType _transitionType = MardleLib::SceneTransitionsController::kType::Black;
+  MardleLib::SceneTransitionsController::kType _transitionType =
+      MardleLib::SceneTransitionsController::kType::Black;
   zr::RoutineHandle _showResultRoutine;
   std::optional<double> _playStartTime;
   int _locatorToken = 0;

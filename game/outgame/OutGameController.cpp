@@ -27,7 +27,8 @@ void OutGameController::Fields(zr::FieldVisitor& f) {
 }
 
 void OutGameController::Awake() {
-  if (auto* object = _clearController.get()) _clearScreen = object->GetComponentInChildren<IUIClearScreen>(true);
+  if (auto* object = _clearController.get())
+    _clearScreen = object->GetComponentInChildren<IUIClearScreen>(true);
   if (auto* object = _newSkinGetController.get())
     _newSkinPopup = object->GetComponentInChildren<INewSkinPopup>(true);
 }
@@ -102,8 +103,9 @@ bool OutGameController::skipShown() const {
 
 void OutGameController::Result(const Const::ResultData& resultData) {
   if (resultData.IsClear && _clearScreen) {
-    const long long since = (MardleLib::DateTime::Now().ticks() - Data::UserDataHelper::GetInstallDate().ticks()) /
-                            MardleLib::DateTime::TicksPerDay;
+    const long long since =
+        (MardleLib::DateTime::Now().ticks() - Data::UserDataHelper::GetInstallDate().ticks()) /
+        MardleLib::DateTime::TicksPerDay;
     if (UseRouletteScreen(since, Manager::ConfigManager::I().GetDaysRequiredToDisplayRoulette())) {
       _clearScreen->Show(resultData, true);
       return;
@@ -114,7 +116,8 @@ void OutGameController::Result(const Const::ResultData& resultData) {
 
 void OutGameController::ShowBuySkin(const Const::SkinData& skinData, zr::SceneObject* skinObject) {
   if (!_newSkinPopup) {
-    zr::Trace::Event("screen", {{"name", "new_skin_popup"}, {"what", "not in this build"}, {"skin", skinData.SkinId}});
+    zr::Trace::Event("screen",
+                     {{"name", "new_skin_popup"}, {"what", "not in this build"}, {"skin", skinData.SkinId}});
     return;
   }
   _newSkinPopup->Show(skinData, Const::Define::kSkinLockType::Coin, skinObject, [](bool) {});
@@ -123,7 +126,8 @@ void OutGameController::ShowBuySkin(const Const::SkinData& skinData, zr::SceneOb
 void OutGameController::ShowRewardSkin(const Const::SkinData& skinData, zr::SceneObject* skinObject,
                                        std::function<void(bool)> callback) {
   if (!_newSkinPopup) {
-    zr::Trace::Event("screen", {{"name", "new_skin_popup"}, {"what", "not in this build"}, {"skin", skinData.SkinId}});
+    zr::Trace::Event("screen",
+                     {{"name", "new_skin_popup"}, {"what", "not in this build"}, {"skin", skinData.SkinId}});
     if (callback) callback(false);
     return;
   }

@@ -57,7 +57,8 @@ void UIEntrance::OnDisable() {
   _tween.Kill();
   _loopTween.Kill();
   transform().SetLocalScale({1.f, 1.f, 1.f});
-  if (auto* rect = GetComponent<zr::RectTransform>(); rect && _hasRest) rect->SetAnchoredPosition(_restPosition);
+  if (auto* rect = GetComponent<zr::RectTransform>(); rect && _hasRest)
+    rect->SetAnchoredPosition(_restPosition);
   if (_Kind == kKind::Fade)
     if (auto* graphic = GetComponent<zr::Graphic>()) {
       zr::Color c = graphic->color();
@@ -86,7 +87,8 @@ void UIEntrance::Play() {
     case kKind::Slide:
       if (!rect || !_hasRest) return;
       rect->SetAnchoredPosition(_restPosition + _FromOffset);
-      _tween = zr::DOAnchorPos(*rect, _restPosition, _Duration).SetEase(zr::Ease::OutBack, 1.4f).SetDelay(_Delay);
+      _tween =
+          zr::DOAnchorPos(*rect, _restPosition, _Duration).SetEase(zr::Ease::OutBack, 1.4f).SetDelay(_Delay);
       break;
     case kKind::Fade:
       if (auto* graphic = GetComponent<zr::Graphic>()) {

@@ -5,18 +5,18 @@
 #include "engine/platform/Settings.h"
 #include "game/outgame/AppLauncher.h"
 #include "game/outgame/BootViews.h"
-#include "game/outgame/LaunchSplashView.h"
-#include "game/outgame/RootSceneController.h"
 #include "game/outgame/GameController.h"
+#include "game/outgame/LaunchSplashView.h"
 #include "game/outgame/OutGameController.h"
 #include "game/outgame/OutGameWidgets.h"
 #include "game/outgame/ReviewHelper.h"
+#include "game/outgame/RootSceneController.h"
 #include "game/outgame/UICoinText.h"
 #include "game/outgame/UIGameOverController.h"
+#include "game/outgame/UILoadingModalController.h"
 #include "game/outgame/UIProgress.h"
 #include "game/outgame/UIResultController.h"
 #include "game/outgame/UITitleController.h"
-#include "game/outgame/UILoadingModalController.h"
 
 namespace App::Core {
 

@@ -48,9 +48,12 @@ void UICoinText::Count(int to) {
   _count.Kill();
   const int from = ShownNumber(text->text());
   zr::Ref<zr::Text> target = _mText;
-  _count = zr::Tweens::Virtual::Float(static_cast<float>(from), static_cast<float>(to), kCountSeconds, [target](float v) {
-             if (auto* t = target.get()) t->SetText(std::to_string(static_cast<int>(std::lround(v))));
-           }).SetTarget(&text->sceneObject());
+  _count = zr::Tweens::Virtual::Float(static_cast<float>(from), static_cast<float>(to), kCountSeconds,
+                                      [target](float v) {
+                                        if (auto* t = target.get())
+                                          t->SetText(std::to_string(static_cast<int>(std::lround(v))));
+                                      })
+               .SetTarget(&text->sceneObject());
 }
 
 void UICoinText::OnDestroy() { _count.Kill(); }

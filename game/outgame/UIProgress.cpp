@@ -57,7 +57,8 @@ void UIProgress::SetProgressImmediately(float progress) {
 
 void UIProgress::Update() {
   if (Approximately(_mCurrentProgress, _mTargetProgress)) return;
-  _mCurrentProgress += (_mTargetProgress - _mCurrentProgress) * std::clamp(zr::Time::deltaTime() * 4.f, 0.f, 1.f);
+  _mCurrentProgress +=
+      (_mTargetProgress - _mCurrentProgress) * std::clamp(zr::Time::deltaTime() * 4.f, 0.f, 1.f);
   if (auto* bar = _mBarImage.get()) bar->SetFillAmount(_mCurrentProgress);
 }
 

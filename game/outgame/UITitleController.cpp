@@ -33,7 +33,9 @@ void UITitleController::Awake() {
       if (auto* o = object.get()) o->SetActive(false);
   auto bind = [this](zr::Ref<zr::Button>& button, void (UITitleController::*handler)()) {
     if (auto* b = button.get())
-      b->OnClickAsObservable().Subscribe([this, handler](const zr::Unit&) { (this->*handler)(); }).AddTo(*this);
+      b->OnClickAsObservable()
+          .Subscribe([this, handler](const zr::Unit&) { (this->*handler)(); })
+          .AddTo(*this);
   };
   bind(_btnSkin, &UITitleController::OnClickSkin);
   bind(_btnSkinExtra, &UITitleController::OnClickSkinExtra);

@@ -68,9 +68,12 @@ class StageFlowTest : public ziprail::test::GameRunTest {
   // The main scene opened by itself on `stageNo`, run until its title is up.
   void OpenMain(int stageNo) {
     PlayingDataManager::I().SetStage(stageNo);
-    engine->scenes().sceneLoaded().Subscribe([this](const zr::SceneEvent& e) {
-      if (e.scene && e.scene->name() == "InGame") ++stageLoads;
-    }).AddTo(subscriptions);
+    engine->scenes()
+        .sceneLoaded()
+        .Subscribe([this](const zr::SceneEvent& e) {
+          if (e.scene && e.scene->name() == "InGame") ++stageLoads;
+        })
+        .AddTo(subscriptions);
     engine->scenes().LoadScene("Main");
     ASSERT_TRUE(RunUntil([&] { return TitleShown(); }, 5)) << "the title never came up";
     flow = zr::FindObjectOfType<GameController>();
@@ -121,7 +124,8 @@ TEST_F(StageFlowTest, TheStageListRepeatsAndReviewsComeAtTheirStages) {
   struct Case {
     int stageNo, count, index;
   };
-  for (const Case& c : {Case{1, 30, 0}, Case{30, 30, 29}, Case{31, 30, 0}, Case{60, 30, 29}, Case{0, 3, 0}, Case{7, 3, 0}})
+  for (const Case& c :
+       {Case{1, 30, 0}, Case{30, 30, 29}, Case{31, 30, 0}, Case{60, 30, 29}, Case{0, 3, 0}, Case{7, 3, 0}})
     EXPECT_EQ(GameController::StageIndexFor(c.stageNo, c.count), c.index) << c.stageNo << " of " << c.count;
   std::vector<int> due;
   for (int n = 1; n <= 200; ++n)

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/Find.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Selectables.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/rx/ReactiveProperty.h"
@@ -290,6 +292,43 @@ TEST_F(StageFlowTest, TheCoinCounterCountsUpOnScreenAndJumpsWhenHidden) {
     zr::Destroy(canvas);
     engine->RunFrames(1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageFlowTest, AtAReviewStageTheReviewPromptComesBeforeTheResult) {
+  // The sheet's default: the first review after stage 30.
+  OpenMain(30);
+  HandOver();
+  standIn.status.SetValue(kInGameStatus::PlayStart);
+  standIn.status.SetValue(kInGameStatus::Clear);
+  App::Core::Service::UIReviewDialog* dialog = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (dialog = zr::FindObjectOfType<App::Core::Service::UIReviewDialog>()); }, 3));
+  engine->RunFrames(60);
+  EXPECT_FALSE(ResultShown()) << "the result waits for the prompt";
+  ASSERT_TRUE(dialog->_btnLater->SimulateClick());
+  engine->RunFrames(2);
+  EXPECT_TRUE(ResultShown());
+  EXPECT_EQ(zr::FindObjectOfType<App::Core::Service::UIReviewDialog>(), nullptr);
+}
+
+TEST_F(StageFlowTest, OfflineTheModalComesWithEachStageAndAgainAfterEachClose) {
+  zr::ApplicationOptions options;
+  options.dataDir = (store.dir.path() / "data").string();
+  options.internetReachable = false;
+  zr::Application::Configure(options);
+  OpenMain(1);
+  auto* modal = outGame->offlineModal();
+  ASSERT_NE(modal, nullptr);
+  EXPECT_TRUE(modal->sceneObject().activeSelf());
+  ASSERT_TRUE(modal->_btnOk->SimulateClick());
+  EXPECT_FALSE(modal->sceneObject().activeSelf());
+  engine->RunFrames(20);
+  EXPECT_FALSE(modal->sceneObject().activeSelf());
+  engine->RunFrames(20);  // 0.5 s after the close: still offline
+  EXPECT_TRUE(modal->sceneObject().activeSelf());
 }
 
 }  // namespace

@@ -173,6 +173,38 @@ TEST_P(SkipButtonTest, AppearsAfterTheConfiguredNumberOfFailedTries) {
     }
   }
 }
+
+TEST_F(StageFlowTest, TheSkipButtonClearsTheStageOnceItsRewardedAdHasBeenWatched) {
+  OpenMain(1);
+  HandOver();
+  standIn.status.SetValue(kInGameStatus::PlayStart);
+  for (int tries = 0; tries < 3; ++tries) {
+    standIn.status.SetValue(kInGameStatus::Rewind);
+    standIn.status.SetValue(kInGameStatus::Playing);
+  }
+  ASSERT_TRUE(outGame->skipShown());
+  auto* skip = zr::FindSceneObject("Hud/Safe/Skip")->GetComponent<zr::Button>();
+
+  // No rewarded ad to show: nothing happens, the button stays.
+  sdk->rewardedReady = false;
+  skip->SimulateClick();
+  EXPECT_EQ(sdk->Count("ShowRewardedAd"), 0);
+  EXPECT_TRUE(outGame->skipShown());
+
+  // Closed before the reward: still nothing; watched: the stage is skipped.
+  sdk->rewardedReady = true;
+  for (bool watched : {false, true}) {
+    skip->SimulateClick();
+    ASSERT_FALSE(sdk->calls.empty());
+    const std::string unit = sdk->calls.back().substr(std::string("ShowRewardedAd ").size());
+    if (watched) sdk->Raise(zr::services::AdFormat::Rewarded, &zr::services::AdCallbacks::rewardReceived, unit);
+    sdk->Raise(zr::services::AdFormat::Rewarded, &zr::services::AdCallbacks::hidden, unit);
+    const bool skipped = !standIn.calls.empty() && standIn.calls.back() == "Skip";
+    EXPECT_EQ(skipped, watched);
+    EXPECT_EQ(outGame->skipShown(), !watched);
+  }
+  EXPECT_TRUE(flow->isWatchReward()) << "so no interstitial follows this stage";
+}
 INSTANTIATE_TEST_SUITE_P(Builds, SkipButtonTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Development" : "Release"; });
 

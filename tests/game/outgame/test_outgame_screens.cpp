@@ -81,7 +81,8 @@ TEST_F(OutGameScreensTest, TheResultEntersAndMovesOnByItselfHalfASecondLater) {
     zr::Vector2 banner;  // the ribbon sprite's own size
     const char* outcome;
   };
-  for (const Case& c : {Case{true, "LEVEL CLEAR!", {440, 120}, "next"}, Case{false, "FAILED", {380, 110}, "retry"}}) {
+  for (const Case& c :
+       {Case{true, "LEVEL CLEAR!", {440, 120}, "next"}, Case{false, "FAILED", {380, 110}, "retry"}}) {
     SCOPED_TRACE(c.caption);
     auto* result = Spawn<UIResultController>("UI/ResultScreen");
     ASSERT_NE(result, nullptr);
@@ -118,8 +119,10 @@ TEST_F(OutGameScreensTest, ARouletteClearScreenNeedsTheConfiguredWholeDaysSinceI
     int required;
     bool roulette;
   };
-  for (const Case& c : {Case{0, 1, false}, Case{1, 1, true}, Case{0, 0, true}, Case{3, 5, false}, Case{400, 5, true}})
-    EXPECT_EQ(OutGameController::UseRouletteScreen(c.days, c.required), c.roulette) << c.days << "/" << c.required;
+  for (const Case& c :
+       {Case{0, 1, false}, Case{1, 1, true}, Case{0, 0, true}, Case{3, 5, false}, Case{400, 5, true}})
+    EXPECT_EQ(OutGameController::UseRouletteScreen(c.days, c.required), c.roulette)
+        << c.days << "/" << c.required;
 }
 
 TEST_F(OutGameScreensTest, TheProgressBarSplitsIntoSegmentsAndEasesToItsTarget) {

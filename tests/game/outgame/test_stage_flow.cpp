@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "engine/core/Find.h"
-#include "engine/platform/Application.h"
-#include "engine/ui/Selectables.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
 #include "game/data/PlayingDataManager.h"
 #include "game/data/UserDataHelper.h"
@@ -197,7 +197,8 @@ TEST_F(StageFlowTest, TheSkipButtonClearsTheStageOnceItsRewardedAdHasBeenWatched
     skip->SimulateClick();
     ASSERT_FALSE(sdk->calls.empty());
     const std::string unit = sdk->calls.back().substr(std::string("ShowRewardedAd ").size());
-    if (watched) sdk->Raise(zr::services::AdFormat::Rewarded, &zr::services::AdCallbacks::rewardReceived, unit);
+    if (watched)
+      sdk->Raise(zr::services::AdFormat::Rewarded, &zr::services::AdCallbacks::rewardReceived, unit);
     sdk->Raise(zr::services::AdFormat::Rewarded, &zr::services::AdCallbacks::hidden, unit);
     const bool skipped = !standIn.calls.empty() && standIn.calls.back() == "Skip";
     EXPECT_EQ(skipped, watched);
@@ -337,7 +338,8 @@ TEST_F(StageFlowTest, AtAReviewStageTheReviewPromptComesBeforeTheResult) {
   standIn.status.SetValue(kInGameStatus::PlayStart);
   standIn.status.SetValue(kInGameStatus::Clear);
   App::Core::Service::UIReviewDialog* dialog = nullptr;
-  ASSERT_TRUE(RunUntil([&] { return (dialog = zr::FindObjectOfType<App::Core::Service::UIReviewDialog>()); }, 3));
+  ASSERT_TRUE(
+      RunUntil([&] { return (dialog = zr::FindObjectOfType<App::Core::Service::UIReviewDialog>()); }, 3));
   engine->RunFrames(60);
   EXPECT_FALSE(ResultShown()) << "the result waits for the prompt";
   ASSERT_TRUE(dialog->_btnLater->SimulateClick());

@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectables.h"
 #include "engine/ui/Text.h"
+#include "game/data/ConfigManager.h"
 #include "game/data/PlayingDataManager.h"
 #include "game/data/UserDataHelper.h"
 #include "game/ingame/controller/GameServiceLocator.h"
@@ -152,27 +153,38 @@ TEST_F(StageFlowTest, TheFirstStageIsPreparedBehindTheCoverAndTheTitleShowsItsLe
   EXPECT_FALSE(cover->_mCoverImage->sceneObject().activeSelf()) << "the cover has opened";
 }
 
-class SkipButtonTest : public StageFlowTest, public ::testing::WithParamInterface<bool> {};
+struct SkipCase {
+  const char* name;
+  bool development;
+  const char* sheet;  // the configuration sheet, empty for the defaults
+  int showAt;         // tries from which the button is offered; 0: never
+};
+
+class SkipButtonTest : public StageFlowTest, public ::testing::WithParamInterface<SkipCase> {};
 
 TEST_P(SkipButtonTest, AppearsAfterTheConfiguredNumberOfFailedTries) {
-  const bool development = GetParam();
-  {
-    Configure(development);
-    OpenMain(1);
-    HandOver();
-    standIn.status.SetValue(kInGameStatus::PlayStart);
-    for (int tries = 1; tries <= 4; ++tries) {
-      standIn.status.SetValue(kInGameStatus::Rewind);
-      standIn.status.SetValue(kInGameStatus::Playing);
-      EXPECT_EQ(PlayingDataManager::I().RetryCount(), tries);
-      // The sheet's default is 3 tries; development builds never offer it.
-      EXPECT_EQ(outGame->skipShown(), tries >= 3 && !development) << tries << " tries";
-    }
-    if (!development) {
-      EXPECT_FALSE(sdk->bannerVisible) << "the skip button takes the banner's place";
-    }
+  const SkipCase& c = GetParam();
+  Configure(c.development);
+  if (*c.sheet) App::Core::Manager::ConfigManager::I().SetJson(c.sheet);
+  OpenMain(1);
+  HandOver();
+  standIn.status.SetValue(kInGameStatus::PlayStart);
+  for (int tries = 1; tries <= 5; ++tries) {
+    standIn.status.SetValue(kInGameStatus::Rewind);
+    standIn.status.SetValue(kInGameStatus::Playing);
+    EXPECT_EQ(PlayingDataManager::I().RetryCount(), tries);
+    EXPECT_EQ(outGame->skipShown(), c.showAt > 0 && tries >= c.showAt) << tries << " tries";
+  }
+  if (c.showAt > 0) {
+    EXPECT_FALSE(sdk->bannerVisible) << "the skip button takes the banner's place";
   }
 }
+// The sheet's default is 3 tries; development builds never offer it.
+INSTANTIATE_TEST_SUITE_P(Builds, SkipButtonTest,
+                         ::testing::Values(SkipCase{"Release", false, "", 3},
+                                           SkipCase{"ReleaseSheetOfFive", false, R"({"show_skip_c": 5})", 5},
+                                           SkipCase{"Development", true, "", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StageFlowTest, TheSkipButtonClearsTheStageOnceItsRewardedAdHasBeenWatched) {
   OpenMain(1);
@@ -206,8 +218,6 @@ TEST_F(StageFlowTest, TheSkipButtonClearsTheStageOnceItsRewardedAdHasBeenWatched
   }
   EXPECT_TRUE(flow->isWatchReward()) << "so no interstitial follows this stage";
 }
-INSTANTIATE_TEST_SUITE_P(Builds, SkipButtonTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Development" : "Release"; });
 
 class ReloadTest : public StageFlowTest, public ::testing::WithParamInterface<bool> {};
 

@@ -1,13 +1,12 @@
 #pragma once
-// What the stage flow hands to the result screens: whether the stage was
-// cleared and the coins it earned before any roulette multiplier.
+// What a finished stage hands to the result screens.
 #include <cstdint>
 
 namespace App::Core::Const {
 
 struct ResultData {
-  bool IsClear = false;
-  std::int32_t ClaimCoin = 0;
+  bool IsClear = false;   // cleared (true) or failed
+  int32_t ClaimCoin = 0;  // coins earned, before any roulette multiplier
 };
 
 }  // namespace App::Core::Const

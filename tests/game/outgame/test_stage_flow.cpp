@@ -314,7 +314,7 @@ TEST_F(StageFlowTest, TheCoinCounterCountsUpOnScreenAndJumpsWhenHidden) {
     auto* object = zr::SceneObject::Create("Coins");
     object->transform().SetParent(&canvas->transform());
     object->AddComponent<zr::RectTransform>();
-    auto* text = object->AddComponent<zr::Text>();
+    auto* text = object->AddComponent<zr::RichText>();
     object->AddComponent<App::Core::View::UICoinText>();
     const int before = UserDataHelper::GetHasCoin();
     EXPECT_EQ(text->text(), std::to_string(before));

@@ -108,7 +108,7 @@ void GameController::RegisterOutGameCallbacks() {
     zr::Trace::Event("coins",
                      {{"what", "bonus"}, {"added", claim}, {"balance", UserDataHelper::GetHasCoin()}});
   };
-  // Recording is unavailable in this build, so next always goes straight on.
+  // Recording never becomes available (its switch reads off), so next goes straight on.
   outGame->DelegateOnNext += [this] { Next(); };
   outGame->DelegateOnRetry += [this] { Retry(); };
   outGame->DelegateOnCloseOffline += [this] {
@@ -119,10 +119,10 @@ void GameController::RegisterOutGameCallbacks() {
   };
   outGame->DelegateOnSkip += [this] { Skip(); };
   outGame->DelegateOnSkin += [] {
-    zr::Trace::Event("screen", {{"name", "skin_shop"}, {"what", "not in this build"}});
+    zr::Trace::Event("screen", {{"name", "skin_shop"}, {"what", "unavailable"}});
   };
   outGame->DelegateOnSkinExtra += [] {
-    zr::Trace::Event("screen", {{"name", "skin_extra"}, {"what", "not in this build"}});
+    zr::Trace::Event("screen", {{"name", "skin_extra"}, {"what", "unavailable"}});
   };
   outGame->DelegateOnSelectedLockSkin += [this](const Const::SkinData& skinData) {
     if (auto* o = _outGameController.get()) o->ShowBuySkin(skinData, nullptr);

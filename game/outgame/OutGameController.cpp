@@ -117,7 +117,7 @@ void OutGameController::Result(const Const::ResultData& resultData) {
 void OutGameController::ShowBuySkin(const Const::SkinData& skinData, zr::SceneObject* skinObject) {
   if (!_newSkinPopup) {
     zr::Trace::Event("screen",
-                     {{"name", "new_skin_popup"}, {"what", "not in this build"}, {"skin", skinData.SkinId}});
+                     {{"name", "new_skin_popup"}, {"what", "unavailable"}, {"skin", skinData.SkinId}});
     return;
   }
   _newSkinPopup->Show(skinData, Const::Define::kSkinLockType::Coin, skinObject, [](bool) {});
@@ -127,7 +127,7 @@ void OutGameController::ShowRewardSkin(const Const::SkinData& skinData, zr::Scen
                                        std::function<void(bool)> callback) {
   if (!_newSkinPopup) {
     zr::Trace::Event("screen",
-                     {{"name", "new_skin_popup"}, {"what", "not in this build"}, {"skin", skinData.SkinId}});
+                     {{"name", "new_skin_popup"}, {"what", "unavailable"}, {"skin", skinData.SkinId}});
     if (callback) callback(false);
     return;
   }

@@ -25,8 +25,10 @@ std::vector<nlohmann::json> Stage(const Outcome& r, const std::string& what) {
 
 TEST_F(AppRun, TwoStagesAreClearedOneAfterTheOtherAndTheNextLaunchGoesOnFromTheThird) {
   // Lines that ride onto the goal of the first and of the second built-in stage on the
-  // default 540 x 960 screen; the interstitial's close button, once its second is up.
+  // default 540 x 960 screen; the interstitial's close button, once its second is up. The skin
+  // shop's button on the title first: the skin screens are not there, and it says so.
   auto script = Write("two_stages.json", R"([
+    {"t": 1.0, "press": "TitleScreen/Safe/Container/Skins"},
     {"t": 1.5, "drag": [[140, 330], [220, 400], [300, 440], [380, 560], [392, 600]], "duration": 1.2},
     {"t": 9.0, "drag": [[140, 330], [200, 330], [250, 335], [320, 420], [380, 540], [400, 590]], "duration": 1.2},
     {"t": 17.0, "press": "AdOverlay/Interstitial/Close"}])");
@@ -42,6 +44,11 @@ TEST_F(AppRun, TwoStagesAreClearedOneAfterTheOtherAndTheNextLaunchGoesOnFromTheT
     if (b["step"] == "stage_list") {
       EXPECT_NE(b["outcome"].get<std::string>().find("not downloaded"), std::string::npos);
     }
+
+  bool skinShop = false;
+  for (const auto& s : Events(r, "screen"))
+    if (s["name"] == "skin_shop") skinShop = s["what"] == "unavailable";
+  EXPECT_TRUE(skinShop) << r.out;
 
   const auto played = Stage(r, "play");
   ASSERT_EQ(played.size(), 3u) << r.out;

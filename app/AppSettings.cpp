@@ -49,12 +49,18 @@ void DefineAppSettings() {
   zr::Settings::Define("standalone_stage_no", "0");
   // A stage template a stand-alone in-game scene plays instead ("Examples/TrapShowcase/Cannon").
   zr::Settings::Define("standalone_stage_template", "");
+  // The configuration sheet a stand-alone in-game scene plays with, a JSON
+  // object of sheet values ({"immediate_clear": 0} turns the landing
+  // countdown on); empty means the built-in defaults.
+  zr::Settings::Define("standalone_config", "");
   // The desktop ad service's behaviour (fill rate, latency, failures, timers)
   // and the analytics collector, queue cap and batch size.
   zr::services::DesktopAdMediation::DefineSettings();
   zr::services::DesktopAnalytics::DefineSettings();
   // An ad format to show as soon as it is loaded, for looking at the ads.
   zr::Settings::Define("debug_show_ad", "");
+  // 0 makes the game believe the device has no internet connection (the offline modal).
+  zr::Settings::Define("internet_reachable", "1");
   // Render quality (window and off-screen): multisampling per pixel (0 for
   // none) and the shadow map's size. Lower them for runs that only check
   // what is drawn; the defaults are what players see.

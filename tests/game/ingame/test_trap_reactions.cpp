@@ -74,11 +74,12 @@ TEST_F(TrapReactionTest, CannonFiresOncePerEntryAfterItsCoolDownAndStopsOnRewind
   for (int i = 0; i < 6; ++i) balls.push_back(&Prober(stage, "Ball" + std::to_string(i)));
   Frames(2);
 
-  // Before the ride starts, nothing fires.
+  // Before the ride starts, nothing fires; a rewind at rest leaves the next shot whole.
   balls[0]->SetPosition(inZone);
   Seconds(1.0f);
   EXPECT_EQ(cannon->launchCount(), 0);
   balls[0]->SetPosition(away);
+  cannon->Rewind(0.5f);
   Frames(2);
 
   // During the ride: entries 0.3 s apart make one shot, one 0.6 s after the first another.

@@ -44,9 +44,9 @@ void BM_TrapStageFrame(benchmark::State& state) {
     float x, y;
   };
   const std::vector<Placed> traps = {
-      {"Cannon", -16, 2.2f},   {"Bomb", -12, 2.3f},      {"Explosion", -10, 2.7f}, {"Fan", -8, 0},
-      {"MoveBlock", -6, 1.0f}, {"MoveTrap", -4, 2.7f},   {"Spikes", -2, 2.6f},     {"Pendulum", 0, 5.6f},
-      {"Stove", 2, 1.5f},      {"SimpleTrap", 4, 2.6f},  {"Shark", 6, 0.35f},      {"WaterFloor", 6, 0.3f},
+      {"Cannon", -16, 2.2f},       {"Bomb", -12, 2.3f},     {"Explosion", -10, 2.7f}, {"Fan", -8, 0},
+      {"MoveBlock", -6, 1.0f},     {"MoveTrap", -4, 2.7f},  {"Spikes", -2, 2.6f},     {"Pendulum", 0, 5.6f},
+      {"Stove", 2, 1.5f},          {"SimpleTrap", 4, 2.6f}, {"Shark", 6, 0.35f},      {"WaterFloor", 6, 0.3f},
       {"ElectricFloor", 12, 0.3f},
   };
   std::vector<App::Game::View::IStageObjectView*> views;
@@ -59,7 +59,8 @@ void BM_TrapStageFrame(benchmark::State& state) {
     trap->transform().SetPosition({t.x, t.y, 0});
   }
   engine.RunFrames(1);
-  for (auto* view : stage->GetComponentsInChildren<App::Game::View::IStageObjectView>()) views.push_back(view);
+  for (auto* view : stage->GetComponentsInChildren<App::Game::View::IStageObjectView>())
+    views.push_back(view);
 
   auto* root = zr::SceneObject::Create("InGame");
   auto* dispatcher = root->AddComponent<App::Game::Dispatcher::PlayerDispatcher>();
@@ -69,8 +70,8 @@ void BM_TrapStageFrame(benchmark::State& state) {
     if (player) player->Dispose();
     for (auto* view : views) view->Rewind(0.f);
     for (auto* view : views) view->DidRewind();
-    player = dispatcher->Dispatch(App::Game::Const::kPlayerType::Male, {startX, 4, 0}, {0, 0, 1}, false, false,
-                                  false);
+    player = dispatcher->Dispatch(App::Game::Const::kPlayerType::Male, {startX, 4, 0}, {0, 0, 1}, false,
+                                  false, false);
     engine.RunFrames(2);
     for (auto* view : views) view->PlayStart();
     player->PlayStart({{startX, 4, 0}, {40, 4, 0}});

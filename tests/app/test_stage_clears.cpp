@@ -39,14 +39,15 @@ TEST_F(StageClears, EachTeachingStageIsClearedByItsScriptedLine) {
     double seconds;  // game time the ride needs, with room to spare
   };
   const std::vector<Case> cases = {
-      {4, 5}, {5, 6}, {6, 7}, {7, 6}, {8, 6}, {9, 6}, {10, 10},
+      {4, 5}, {5, 6}, {6, 7}, {7, 6}, {8, 6}, {9, 6}, {10, 10}, {11, 6},
   };
   for (const auto& c : cases) {
     const fs::path script = Fixtures() / ("stage" + std::to_string(c.stage) + ".json");
     SCOPED_TRACE("stage " + std::to_string(c.stage) + ", " + script.string());
     ASSERT_TRUE(fs::exists(script));
-    const Outcome r = Start("--headless --trace --scene InGame --set standalone_stage_no=" + std::to_string(c.stage) +
-                            " --script '" + script.string() + "' --seconds " + std::to_string(c.seconds));
+    const Outcome r =
+        Start("--headless --trace --scene InGame --set standalone_stage_no=" + std::to_string(c.stage) +
+              " --script '" + script.string() + "' --seconds " + std::to_string(c.seconds));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("[warning]"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;

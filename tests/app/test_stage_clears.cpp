@@ -39,7 +39,7 @@ TEST_F(StageClears, EachTeachingStageIsClearedByItsScriptedLine) {
     double seconds;  // game time the ride needs, with room to spare
   };
   const std::vector<Case> cases = {
-      {4, 5}, {5, 6}, {6, 7}, {7, 6}, {8, 6}, {9, 6}, {10, 10}, {11, 6},
+      {4, 5}, {5, 6}, {6, 7}, {7, 6}, {8, 6}, {9, 6}, {10, 7}, {11, 6},
   };
   for (const auto& c : cases) {
     const fs::path script = Fixtures() / ("stage" + std::to_string(c.stage) + ".json");

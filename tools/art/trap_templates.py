@@ -21,8 +21,6 @@ TRAPS = os.path.join(RESOURCES, "Stage", "Traps")
 
 METAL = "Materials/Traps/Metal"
 BLACK = "Materials/Traps/Black"
-WOOD = "Materials/Traps/Wood"
-FIN = "Materials/Traps/Fin"
 BLADE = "Materials/Traps/Blade"
 POISON = "Materials/Traps/Poison"
 
@@ -81,11 +79,6 @@ def particles(name, color_start, color_end, *, burst=0, rate=0.0, looping=False,
     if rotation:
         node["rotation"] = list(rotation)
     return node
-
-
-def blast(name="Blast", position=(0, 0, 0)):
-    return particles(name, "#FFB040", "#60200000", burst=60, duration=0.8, lifetime=0.8, speed=5.0, size=0.45,
-                     radius=0.2, position=position, size_end=0.1)
 
 
 def path(points):

@@ -97,6 +97,11 @@ TEST_F(TrapDecisionTest, EveryTrapDecidesAsItsKindSays) {
       zr::SceneObject* trap = PlaceOnHips(c.trap, c.touched);
       ASSERT_NE(trap, nullptr);
       trap->transform().SetPosition(trap->transform().position() - zr::Vector3(0, c.below, 0));
+      zr::SceneObject* touched =
+          std::string(c.touched).empty() ? trap : &trap->transform().Find(c.touched)->sceneObject();
+      if (auto* view = touched->GetComponent<App::Game::View::IStageTrapView>()) {
+        EXPECT_EQ(view->DeadType(), c.kind);
+      }
       // The stove's fire burns only once lit; here it burns from the start.
       if (std::string(c.touched) == "Fire")
         trap->transform().Find("Fire")->sceneObject().GetComponent<zr::Collider>()->SetEnabled(true);
@@ -116,11 +121,6 @@ TEST_F(TrapDecisionTest, EveryTrapDecidesAsItsKindSays) {
         EXPECT_EQ(dead, 1) << "the dead stream fires once";
         EXPECT_EQ(SkinLook(), *c.look ? std::string(c.look) : std::string())
             << "the skinned model shows the death";
-      }
-      zr::SceneObject* touched =
-          std::string(c.touched).empty() ? trap : &trap->transform().Find(c.touched)->sceneObject();
-      if (auto* view = touched->GetComponent<App::Game::View::IStageTrapView>()) {
-        EXPECT_EQ(view->DeadType(), c.kind);
       }
       Clean();
     }

@@ -9,6 +9,7 @@
 #include "game/outgame/RootSceneController.h"
 #include "game/outgame/TitleSceneController.h"
 #include "game/outgame/UILoadingModalController.h"
+#include "game/outgame/clear/RegisterClearComponents.h"
 
 namespace App::Core {
 
@@ -22,6 +23,7 @@ void RegisterOutGameComponents(zr::ComponentRegistry& registry) {
   registry.Register<UILoadingModalController>();
   registry.Register<Controller::TitleSceneController>();
   RegisterBootViews(registry);
+  RegisterClearComponents(registry);
   zr::AnimationEventMethods::Instance().Register<UILoadingModalController>(
       "FrameAnimation", &UILoadingModalController::FrameAnimation);
 }

@@ -2,7 +2,6 @@
 
 #include "engine/log/Trace.h"
 #include "game/analytics/AdsAnalyticsStartup.h"
-#include "game/data/PlayingDataManager.h"
 #include "game/data/UserDataHelper.h"
 #include "game/outgame/clear/UIClearController.h"
 #include "game/util/ComponentExtensions.h"
@@ -42,7 +41,6 @@ void ClearScreenDemo::Open() {
   if (!_clearController) return;
   Data::UserDataHelper::AddHasCoin(_claimCoin);
   zr::Trace::Event("coins", {{"added", _claimCoin}, {"balance", Data::UserDataHelper::GetHasCoin()}});
-  Manager::PlayingDataManager::I().RedrawCoinText(false);
   Const::ResultData result;
   result.IsClear = true;
   result.ClaimCoin = _claimCoin;

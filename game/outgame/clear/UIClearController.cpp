@@ -53,19 +53,24 @@ void UIClearController::Fields(zr::FieldVisitor& f) {
   f("_mHasCoinIconRect", _mHasCoinIconRect);
 }
 
-void UIClearController::Awake() {
-  if (_mBound) return;
-  _mBound = true;
-  // The two buttons call the public handlers, as a scene binds them.
+void UIClearController::Awake() { BindButtons(); }
+
+void UIClearController::BindButtons() {
+  // The two buttons call the public handlers, as a scene binds them; each
+  // once, also when the references are set after the component was made.
   zr::Ref<UIClearController> self(this);
-  if (_mBtnNext)
+  if (_mBtnNext && _boundNext != _mBtnNext.get()) {
+    _boundNext = _mBtnNext.get();
     Disposables().Add(_mBtnNext->OnClickAsObservable().Subscribe([self](zr::Unit) {
       if (self) self->OnClickNext();
     }));
-  if (_mBtnStop)
+  }
+  if (_mBtnStop && _boundStop != _mBtnStop.get()) {
+    _boundStop = _mBtnStop.get();
     Disposables().Add(_mBtnStop->OnClickAsObservable().Subscribe([self](zr::Unit) {
       if (self) self->OnClickStopRoulette();
     }));
+  }
 }
 
 void UIClearController::ScaleSequence(zr::RectTransform& rect, float delay, std::function<void()> callback) {
@@ -82,7 +87,7 @@ void UIClearController::ScaleSequence(zr::RectTransform& rect, float delay, std:
 
 void UIClearController::Show(const Const::ResultData& resultData, bool useRoulette) {
   sceneObject().SetActive(true);
-  Awake();  // bound once, also when shown before its first frame
+  BindButtons();
   if (_animator) _animator->SetTrigger(useRoulette ? "Normal" : "Simple");
 
   _resultData = resultData;
@@ -195,6 +200,14 @@ void UIClearController::OnReward(bool isReward, int rate) {
   }
 }
 
+void UIClearController::PunchBalanceIcon() {
+  if (!_mHasCoinIconRect) return;
+  zr::Transform& t = _mHasCoinIconRect->transform();
+  zr::DOKill(t);
+  t.SetLocalScale(zr::Vector3::one);
+  zr::DOPunchScale(t, {0.28f, 0.28f, 0.f}, 0.18f, 6);
+}
+
 void UIClearController::FlyCoins(zr::RectTransform* startRect, float radius) {
   const int count = static_cast<int>(_mFlyCoinIconRects.size());
   std::vector<int> order(static_cast<size_t>(count));
@@ -228,7 +241,10 @@ void UIClearController::FlyCoins(zr::RectTransform* startRect, float radius) {
         .Join(zr::DOScale(t, 0.75f, 0.4f).SetEase(zr::Ease::InQuad))
         .AppendCallback([self, iconObject, i] {
           if (iconObject) iconObject->SetActive(false);
-          if (self) --self->_mFlyingCoins;
+          if (self) {
+            --self->_mFlyingCoins;
+            self->PunchBalanceIcon();
+          }
           zr::Trace::Event("clear_screen", {{"what", "coin"}, {"index", i}});
           if (auto* sound = MardleLib::SoundManager::I()) sound->PlaySe(App::Core::Const::Define::kSe::Coin);
           MardleLib::Helper::VibeHelper::I().Light();

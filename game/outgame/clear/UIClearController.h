@@ -9,6 +9,7 @@
 // The base reward is already in the balance when the screen opens; the
 // screen only raises DelegateOnCoinMulti with the extra coins of a
 // multiplier, for its owner to add.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -77,13 +78,17 @@ class UIClearController : public zr::Component {
   void Awake() override;
 
  private:
+  void BindButtons();
   void SetButtonsEnabled(bool enabled);
   void FlyCoins(zr::RectTransform* startRect, float radius);
   void OnReward(bool isReward, int rate);
   void RaiseShown();
+  // The balance's icon bounces as a coin lands on it.
+  void PunchBalanceIcon();
 
   Const::ResultData _resultData;
-  bool _mBound = false;
+  const zr::Button* _boundNext = nullptr;
+  const zr::Button* _boundStop = nullptr;
   int _mFlyingCoins = 0;
 };
 

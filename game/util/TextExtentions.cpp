@@ -18,7 +18,9 @@ namespace MardleLib::Extensions {
 namespace {
 
 std::string_view Trim(std::string_view text) {
-  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  const auto isSpace = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
   return text;
@@ -27,7 +29,8 @@ std::string_view Trim(std::string_view text) {
 // Every occurrence of `what` taken out of `text` (nothing when `what` is empty).
 std::string RemoveAll(std::string text, const std::string& what) {
   if (what.empty()) return text;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
+    text.erase(at, what.size());
   return text;
 }
 
@@ -67,7 +70,8 @@ void Run(zr::Text& self, T from, T to, float duration, const std::optional<TextE
     self.SetText(write(to));
     return;
   }
-  self.StartCoroutine(Count<T>(zr::Ref<zr::Text>(&self), from, to, plan->step, plan->wait, duration, std::move(write)));
+  self.StartCoroutine(
+      Count<T>(zr::Ref<zr::Text>(&self), from, to, plan->step, plan->wait, duration, std::move(write)));
 }
 
 }  // namespace
@@ -151,7 +155,8 @@ std::string TextExtentions::FormatNumber(float value, std::string_view format) {
     if (format.size() > 1) {
       int parsed = 0;
       const auto [end, ec] = std::from_chars(format.data() + 1, format.data() + format.size(), parsed);
-      if (ec == std::errc() && end == format.data() + format.size() && parsed >= 0 && parsed <= 15) decimals = parsed;
+      if (ec == std::errc() && end == format.data() + format.size() && parsed >= 0 && parsed <= 15)
+        decimals = parsed;
     }
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
@@ -189,13 +194,15 @@ void TextExtentions::NumberAnimation(zr::Text& self, float /*duration*/, int to,
   NumberAnimation(self, kCurrentTextDuration, from, to, suffix);
 }
 
-void TextExtentions::NumberAnimation(zr::Text& self, float duration, int from, int to, const std::string& suffix) {
+void TextExtentions::NumberAnimation(zr::Text& self, float duration, int from, int to,
+                                     const std::string& suffix) {
   Run<int>(self, from, to, duration, IntegerPlan(from, to, duration),
            [suffix](int v) { return std::to_string(v) + suffix; });
 }
 
-void TextExtentions::NumberAnimation(zr::RichText& self, float /*duration*/, float to, const std::string& format,
-                                     const std::string& prefix, const std::string& suffix) {
+void TextExtentions::NumberAnimation(zr::RichText& self, float /*duration*/, float to,
+                                     const std::string& format, const std::string& prefix,
+                                     const std::string& suffix) {
   const float from = ParseFloat(RemoveAll(RemoveAll(self.text(), prefix), suffix)).value_or(0.f);
   NumberAnimation(self, kCurrentTextDuration, from, to, format, prefix, suffix);
 }
@@ -207,14 +214,14 @@ void TextExtentions::NumberAnimation(zr::RichText& self, float duration, float f
              [format, prefix, suffix](float v) { return prefix + FormatNumber(v, format) + suffix; });
 }
 
-void TextExtentions::NumberAnimation(zr::RichText& self, float /*duration*/, int to, const std::string& prefix,
-                                     const std::string& suffix) {
+void TextExtentions::NumberAnimation(zr::RichText& self, float /*duration*/, int to,
+                                     const std::string& prefix, const std::string& suffix) {
   const int from = ParseInt(self.text()).value_or(0);
   NumberAnimation(self, kCurrentTextDuration, from, to, prefix, suffix);
 }
 
-void TextExtentions::NumberAnimation(zr::RichText& self, float duration, int from, int to, const std::string& prefix,
-                                     const std::string& suffix) {
+void TextExtentions::NumberAnimation(zr::RichText& self, float duration, int from, int to,
+                                     const std::string& prefix, const std::string& suffix) {
   Run<int>(self, from, to, duration, IntegerPlan(from, to, duration),
            [prefix, suffix](int v) { return prefix + std::to_string(v) + suffix; });
 }
@@ -225,9 +232,12 @@ void TextExtentions::NumberAnimationWithUnit(zr::RichText& self, float /*duratio
 }
 
 void TextExtentions::NumberAnimationWithUnit(zr::RichText& self, float duration, uint64_t from, uint64_t to) {
-  Run<uint64_t>(self, from, to, duration, UnsignedPlan(from, to, duration), [](uint64_t v) { return AppendUnit(v); });
+  Run<uint64_t>(self, from, to, duration, UnsignedPlan(from, to, duration),
+                [](uint64_t v) { return AppendUnit(v); });
 }
 
-void TextExtentions::SetNumberWithUnit(zr::RichText& self, uint64_t number) { self.SetText(AppendUnit(number)); }
+void TextExtentions::SetNumberWithUnit(zr::RichText& self, uint64_t number) {
+  self.SetText(AppendUnit(number));
+}
 
 }  // namespace MardleLib::Extensions

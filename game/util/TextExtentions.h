@@ -39,8 +39,9 @@ class TextExtentions {
   // Fractional values shown with `format` ("F1", "F2", ...), trailing zeros dropped.
   static void NumberAnimation(zr::RichText& self, float duration, float to, const std::string& format,
                               const std::string& prefix, const std::string& suffix);
-  static void NumberAnimation(zr::RichText& self, float duration, float from, float to, const std::string& format,
-                              const std::string& prefix, const std::string& suffix);
+  static void NumberAnimation(zr::RichText& self, float duration, float from, float to,
+                              const std::string& format, const std::string& prefix,
+                              const std::string& suffix);
   static void NumberAnimation(zr::RichText& self, float duration, int to, const std::string& prefix,
                               const std::string& suffix);
   static void NumberAnimation(zr::RichText& self, float duration, int from, int to, const std::string& prefix,

@@ -28,7 +28,8 @@ void ClearScreenDemo::Start() {
     zr::Trace::Event("coins", {{"added", extra}, {"balance", Data::UserDataHelper::GetHasCoin()}});
   };
   _clearController->DelegateOnNext += [self] {
-    if (self) MardleLib::Extensions::CallAfter(*self, self->_againDelay, [self] {
+    if (self)
+      MardleLib::Extensions::CallAfter(*self, self->_againDelay, [self] {
         if (self) self->Open();
       });
   };

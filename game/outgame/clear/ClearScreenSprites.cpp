@@ -118,8 +118,8 @@ std::shared_ptr<zr::Texture2D> PaintRays() {
     const float r = std::hypot(dx, dy) / c;
     if (r >= 1.f) return Rgba{1, 1, 1, 0};
     const float turn = (std::atan2(dy, dx) + kPi) / (2.f * kPi) * 12.f;
-    const float phase = turn - std::floor(turn);               // 0..1 across one ray and its gap
-    const float edge = std::fabs(phase - 0.5f) * 2.f;          // 0 centre of a ray .. 1 centre of a gap
+    const float phase = turn - std::floor(turn);       // 0..1 across one ray and its gap
+    const float edge = std::fabs(phase - 0.5f) * 2.f;  // 0 centre of a ray .. 1 centre of a gap
     const float ray = std::clamp((0.62f - edge) * 6.f, 0.f, 1.f);
     const float fade = (1.f - r) * (1.f - r);
     const float core = std::clamp(1.f - r * 2.2f, 0.f, 1.f) * 0.5f;

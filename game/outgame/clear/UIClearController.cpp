@@ -93,7 +93,8 @@ void UIClearController::Show(const Const::ResultData& resultData, bool useRoulet
   _resultData = resultData;
   if (_claimCoinText) _claimCoinText->SetText(std::to_string(resultData.ClaimCoin));
   if (_mBtnNext) _mBtnNext->sceneObject().SetActive(true);
-  zr::Trace::Event("clear_screen", {{"what", "show"}, {"roulette", useRoulette}, {"claim", resultData.ClaimCoin}});
+  zr::Trace::Event("clear_screen",
+                   {{"what", "show"}, {"roulette", useRoulette}, {"claim", resultData.ClaimCoin}});
 
   if (_mTitleRect) ScaleSequence(*_mTitleRect, 0.f, nullptr);
 
@@ -230,7 +231,8 @@ void UIClearController::FlyCoins(zr::RectTransform* startRect, float radius) {
     icon->sceneObject().SetActive(true);
     ++_mFlyingCoins;
 
-    const float angle = static_cast<float>(order[static_cast<size_t>(i)]) * 360.f / static_cast<float>(count) * kDegToRad;
+    const float angle =
+        static_cast<float>(order[static_cast<size_t>(i)]) * 360.f / static_cast<float>(count) * kDegToRad;
     const zr::Vector3 direction{std::cos(angle), std::sin(angle), 0.f};
     zr::Ref<zr::SceneObject> iconObject(&icon->sceneObject());
     auto seq = zr::Tweens::Sequence();

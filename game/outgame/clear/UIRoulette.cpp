@@ -97,7 +97,8 @@ void UIRoulette::Update() {
   if (!_rangeGraphics.empty()) {
     const int active = _arrowRect ? RangeIndexAt(_arrowRect->anchoredPosition().x) : -1;
     for (size_t i = 0; i < _rangeGraphics.size(); ++i)
-      if (_rangeGraphics[i]) _rangeGraphics[i]->SetTint(static_cast<int>(i) == active ? zr::Color::white : kDimmed);
+      if (_rangeGraphics[i])
+        _rangeGraphics[i]->SetTint(static_cast<int>(i) == active ? zr::Color::white : kDimmed);
   }
 }
 

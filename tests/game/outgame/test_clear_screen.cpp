@@ -48,9 +48,8 @@ TEST(RouletteRanges, NeedlePositionsMapToTheFirstMatchingRangeWithInclusiveEdges
   };
   const Case cases[] = {
       {-210.f, 2},  {-165.f, 2}, {-120.f, 2},  // a shared edge belongs to the earlier range
-      {-119.9f, 3}, {-35.f, 3},  {-34.9f, 5}, {0.f, 5}, {35.f, 5},
-      {35.1f, 3},   {120.f, 3},  {120.1f, 2}, {210.f, 2},
-      {-210.1f, 1}, {210.1f, 1},  // outside every range
+      {-119.9f, 3}, {-35.f, 3},  {-34.9f, 5}, {0.f, 5},     {35.f, 5},   {35.1f, 3},
+      {120.f, 3},   {120.1f, 2}, {210.f, 2},  {-210.1f, 1}, {210.1f, 1},  // outside every range
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(UIRoulette::RateAt(kRanges, c.x), c.rate) << "x = " << c.x;
   EXPECT_FLOAT_EQ(UIRoulette::RateAt({}, 0.f), 1.f);
@@ -116,17 +115,19 @@ class ClearScreenTest : public zr::test::AdManagerTest {
     root->AddComponent<zr::Canvas>();
     screen = root->AddComponent<UIClearController>();
     screen->_mTitleRect = zr::Ref<zr::RectTransform>(Rect(root, "Title", {0, 300}, {400, 80}));
-    screen->_claimCoinText = zr::Ref<zr::Text>(Rect(root, "Claim", {0, 200})->sceneObject().AddComponent<zr::Text>());
+    screen->_claimCoinText =
+        zr::Ref<zr::Text>(Rect(root, "Claim", {0, 200})->sceneObject().AddComponent<zr::Text>());
     screen->_mCoinIconRect = zr::Ref<zr::RectTransform>(Rect(root, "CoinIcon", {-60, 200}));
 
     auto* rouletteRect = Rect(root, "Roulette", {0, 0}, {500, 140});
     roulette = rouletteRect->sceneObject().AddComponent<UIRoulette>();
     roulette->_Ranges = kRanges;
     roulette->_arrowRect = zr::Ref<zr::RectTransform>(Rect(&rouletteRect->sceneObject(), "Needle", {0, 40}));
-    roulette->_coinText =
-        zr::Ref<zr::Text>(Rect(&rouletteRect->sceneObject(), "Reward", {0, -40})->sceneObject().AddComponent<zr::Text>());
+    roulette->_coinText = zr::Ref<zr::Text>(
+        Rect(&rouletteRect->sceneObject(), "Reward", {0, -40})->sceneObject().AddComponent<zr::Text>());
     screen->_mRoulette = zr::Ref<UIRoulette>(roulette);
-    screen->_mRouletteCoinIconRect = zr::Ref<zr::RectTransform>(Rect(&rouletteRect->sceneObject(), "Icon", {-40, -40}));
+    screen->_mRouletteCoinIconRect =
+        zr::Ref<zr::RectTransform>(Rect(&rouletteRect->sceneObject(), "Icon", {-40, -40}));
 
     stop = MakeButton(root, "Stop", {0, -150});
     next = MakeButton(root, "Next", {0, -250});
@@ -327,7 +328,8 @@ TEST_F(ClearScreenTest, TheCoinsFlyToTheBalanceOneAfterAnotherThenTheScreenHands
     angles.push_back(std::atan2(p.y, p.x));
   }
   std::sort(angles.begin(), angles.end());
-  for (size_t i = 1; i < angles.size(); ++i) EXPECT_NEAR(angles[i] - angles[i - 1], 2 * 3.14159265f / kFlyCoins, 0.05f);
+  for (size_t i = 1; i < angles.size(); ++i)
+    EXPECT_NEAR(angles[i] - angles[i - 1], 2 * 3.14159265f / kFlyCoins, 0.05f);
 
   const int landed = Traced("\"name\":\"Coin\"");
   int frames = 12;

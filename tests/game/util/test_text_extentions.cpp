@@ -25,7 +25,7 @@ TEST(TextExtentions, AppendUnitShortensAbove1000WithOneTruncatedDecimal) {
       {999, "999"},
       {1000, "1000"},  // 1000 itself stays whole
       {1001, "1K"},
-      {1099, "1K"},    // truncated, not rounded
+      {1099, "1K"},  // truncated, not rounded
       {1234, "1.2K"},
       {1250, "1.2K"},
       {1999, "1.9K"},
@@ -50,9 +50,9 @@ TEST(TextExtentions, FormatsDropTrailingZerosAfterTheFormat) {
     const char* text;
   };
   const Case cases[] = {
-      {2.f, "F1", "2"},        {2.26f, "F1", "2.3"}, {3.14159f, "F2", "3.14"}, {0.1f, "F3", "0.1"},
-      {7.6f, "F0", "8"},       {12.f, "F", "12"},    {1.5f, "", "1.5"},        {-0.04f, "F1", "0"},
-      {1234.5f, "F1", "1234.5"},
+      {2.f, "F1", "2"},    {2.26f, "F1", "2.3"}, {3.14159f, "F2", "3.14"},
+      {0.1f, "F3", "0.1"}, {7.6f, "F0", "8"},    {12.f, "F", "12"},
+      {1.5f, "", "1.5"},   {-0.04f, "F1", "0"},  {1234.5f, "F1", "1234.5"},
   };
   for (const Case& c : cases) EXPECT_EQ(TextExtentions::FormatNumber(c.value, c.format), c.text) << c.value;
 }
@@ -63,9 +63,10 @@ TEST(TextExtentions, StepsAndWaitsFollowTheRuleOfEachNumberKind) {
     int from, to, step;
     float wait;
   };
-  for (const IntCase& c : {IntCase{0, 10, 1, 0.02f}, IntCase{0, 1000, 20, 0.004f}, IntCase{100, 0, -2, 0.004f},
-                           IntCase{0, -30, -1, 0.2f / 30}, IntCase{0, 49, 1, 0.2f / 49}, IntCase{0, 50, 1, 0.004f},
-                           IntCase{0, 75, 1, 0.2f / 75}, IntCase{0, 120, 2, 0.2f / 60}}) {
+  for (const IntCase& c :
+       {IntCase{0, 10, 1, 0.02f}, IntCase{0, 1000, 20, 0.004f}, IntCase{100, 0, -2, 0.004f},
+        IntCase{0, -30, -1, 0.2f / 30}, IntCase{0, 49, 1, 0.2f / 49}, IntCase{0, 50, 1, 0.004f},
+        IntCase{0, 75, 1, 0.2f / 75}, IntCase{0, 120, 2, 0.2f / 60}}) {
     auto plan = TextExtentions::IntegerPlan(c.from, c.to, 0.2f);
     ASSERT_TRUE(plan) << c.from << " -> " << c.to;
     EXPECT_EQ(plan->step, c.step) << c.from << " -> " << c.to;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/Graphic.h"
@@ -85,6 +86,14 @@ void UIRoulette::StartRoulette() {
 float UIRoulette::StopRoulette() {
   _mSeq.Kill();
   _mSeq = {};
+  // The range the needle stopped on bounces.
+  const int index = _arrowRect ? RangeIndexAt(_arrowRect->anchoredPosition().x) : -1;
+  if (index >= 0 && index < static_cast<int>(_rangeGraphics.size()) && _rangeGraphics[static_cast<size_t>(index)]) {
+    zr::Transform& t = _rangeGraphics[static_cast<size_t>(index)]->transform();
+    zr::DOKill(t);
+    t.SetLocalScale(zr::Vector3::one);
+    zr::DOPunchScale(t, {0.18f, 0.3f, 0.f}, 0.35f, 5);
+  }
   return CurrentRate();
 }
 

@@ -88,7 +88,8 @@ float UIRoulette::StopRoulette() {
   _mSeq = {};
   // The range the needle stopped on bounces.
   const int index = _arrowRect ? RangeIndexAt(_arrowRect->anchoredPosition().x) : -1;
-  if (index >= 0 && index < static_cast<int>(_rangeGraphics.size()) && _rangeGraphics[static_cast<size_t>(index)]) {
+  if (index >= 0 && index < static_cast<int>(_rangeGraphics.size()) &&
+      _rangeGraphics[static_cast<size_t>(index)]) {
     zr::Transform& t = _rangeGraphics[static_cast<size_t>(index)]->transform();
     zr::DOKill(t);
     t.SetLocalScale(zr::Vector3::one);

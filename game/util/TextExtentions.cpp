@@ -1,11 +1,13 @@
 #include "game/util/TextExtentions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -40,6 +42,20 @@ std::string Shortest(double value) {
   return std::string(buffer, result.ptr);
 }
 
+// current + step, never past `to` (and so never past the ends of the type):
+// the count stops there either way.
+template <class T>
+T Advance(T current, T to, T step) {
+  if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    const long long next = static_cast<long long>(current) + step;
+    return static_cast<T>(step > 0 ? std::min<long long>(next, to) : std::max<long long>(next, to));
+  } else if constexpr (std::is_integral_v<T>) {
+    return to - current < step ? to : current + step;
+  } else {
+    return current + step;
+  }
+}
+
 // Counts `current` towards `to` by `step` every `wait` seconds, for at most
 // `duration` seconds, then writes the end value. Parameters are copies: the
 // routine owns them while it runs.
@@ -52,12 +68,7 @@ zr::Routine Count(zr::Ref<zr::Text> text, T current, T to, T step, float wait, f
     if (!text) co_return;
     text->SetText(write(current));
     co_await zr::WaitForSeconds(wait);
-    // Never past the end of the type: the last step lands on `to` at most.
-    if (rising && to - current < step) {
-      current = to;
-    } else {
-      current += step;
-    }
+    current = Advance(current, to, step);
   }
   if (text) text->SetText(write(to));
 }

@@ -210,7 +210,10 @@ void UIClearController::PunchBalanceIcon() {
 }
 
 void UIClearController::FlyCoins(zr::RectTransform* startRect, float radius) {
-  const int count = static_cast<int>(_mFlyCoinIconRects.size());
+  std::vector<zr::RectTransform*> icons;
+  for (const auto& icon : _mFlyCoinIconRects)
+    if (icon) icons.push_back(icon.get());
+  const int count = static_cast<int>(icons.size());
   std::vector<int> order(static_cast<size_t>(count));
   std::iota(order.begin(), order.end(), 0);
   MardleLib::Extensions::Shuffle(order);
@@ -221,9 +224,18 @@ void UIClearController::FlyCoins(zr::RectTransform* startRect, float radius) {
   zr::Trace::Event("clear_screen", {{"what", "fly"}, {"coins", count}});
 
   zr::Ref<UIClearController> self(this);
+  if (count == 0) {
+    // No coins to fly: count the balance and hand over all the same.
+    App::Core::Manager::PlayingDataManager::I().RedrawCoinText(true);
+    MardleLib::Extensions::CallAfter(*this, 0.4f, [self] {
+      if (!self) return;
+      self->DelegateOnNext();
+      self->Hide();
+    });
+    return;
+  }
   for (int i = 0; i < count; ++i) {
-    zr::RectTransform* icon = _mFlyCoinIconRects[static_cast<size_t>(i)].get();
-    if (!icon) continue;
+    zr::RectTransform* icon = icons[static_cast<size_t>(i)];
     zr::Transform& t = icon->transform();
     zr::DOKill(t);
     t.SetPosition(start);
@@ -253,7 +265,9 @@ void UIClearController::FlyCoins(zr::RectTransform* startRect, float radius) {
         });
     // The balance starts counting up when the first coin lands.
     if (i == 0) seq.AppendCallback([] { App::Core::Manager::PlayingDataManager::I().RedrawCoinText(true); });
-    if (i == count - 1 && count > 1) {
+    // The screen hands over 0.4 s after the last coin has landed (a screen
+    // with a single coin too, or it would never close).
+    if (i == count - 1) {
       seq.AppendInterval(0.4f).AppendCallback([self] {
         if (!self) return;
         zr::Trace::Event("clear_screen", {{"what", "done"}});

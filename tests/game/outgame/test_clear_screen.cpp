@@ -104,9 +104,9 @@ class ClearScreenTest : public zr::test::AdManagerTest {
     return rt->sceneObject().AddComponent<zr::Button>();
   }
 
-  UIClearController& Build(bool development = false) {
+  UIClearController& Build(int flyCoins = kFlyCoins, bool development = false) {
     zr::test::Ids ids;
-    Make(ids, development).Setup();
+    if (!manager) Make(ids, development).Setup();
     sdk->rewardedReady = true;
 
     auto* root = zr::SceneObject::Create("ClearScreen");
@@ -134,7 +134,7 @@ class ClearScreenTest : public zr::test::AdManagerTest {
     screen->_mBtnStop = zr::Ref<zr::Button>(stop);
     screen->_mBtnNext = zr::Ref<zr::Button>(next);
     screen->_mBtnNextRect = zr::Ref<zr::RectTransform>(next->GetComponent<zr::RectTransform>());
-    for (int i = 0; i < kFlyCoins; ++i)
+    for (int i = 0; i < flyCoins; ++i)
       screen->_mFlyCoinIconRects.emplace_back(Rect(root, ("Fly" + std::to_string(i)).c_str(), {0, 0}));
     balanceIcon = Rect(root, "Balance", {200, 420});
     screen->_mHasCoinIconRect = zr::Ref<zr::RectTransform>(balanceIcon);
@@ -366,6 +366,18 @@ TEST_F(ClearScreenTest, TheSimpleModeFliesTheCoinsAsSoonAsItHasAppeared) {
   EXPECT_FALSE(roulette->sweeping());
   EXPECT_GT(FramesUntilNext(), 0);
   EXPECT_EQ(sdk->Count("ShowRewardedAd"), 0);
+}
+
+TEST_F(ClearScreenTest, AScreenWithOneCoinOrNoneStillHandsOver) {
+  for (int coins : {1, 0}) {
+    SCOPED_TRACE(coins);
+    Build(coins);
+    log.clear();
+    ShowRoulette();
+    screen->OnClickNext();
+    EXPECT_GT(FramesUntilNext(), 0);
+    EXPECT_FALSE(screen->sceneObject().activeSelf());
+  }
 }
 
 TEST_F(ClearScreenTest, TheRectangleShowsWithTheRouletteAndGivesWayToTheBannerWhenTheScreenCloses) {

@@ -47,6 +47,10 @@ void DefineAppSettings() {
   zr::Settings::Define("font_japanese", "");
   // Stage number a stand-alone in-game scene (--scene InGame) plays; 0 means the first stage.
   zr::Settings::Define("standalone_stage_no", "0");
+  // The configuration sheet a stand-alone in-game scene plays with, a JSON
+  // object of sheet values ({"immediate_clear": 0} turns the landing
+  // countdown on); empty means the built-in defaults.
+  zr::Settings::Define("standalone_config", "");
   // The desktop ad service's behaviour (fill rate, latency, failures, timers)
   // and the analytics collector, queue cap and batch size.
   zr::services::DesktopAdMediation::DefineSettings();

@@ -160,10 +160,17 @@ def player(name, note, shirt, pants, prisoner=False):
             {"name": "ClearCounter", "position": [0, 0.7, 0],
              "components": [{"type": "ClearCounterView", "_visibleObject": "ClearCounter/Ring",
                              "_renderer": "ClearCounter/Ring"}],
-             "children": [dict(mesh("Ring", "Quad", "Materials/CountdownRing", (0, 0, 0), (0.8, 0.8, 0.8)),
+             # Unlike the bodies' meshes the ring is drawn: its object is shown while the count runs.
+             "children": [dict(drawn(mesh("Ring", "Quad", "Materials/CountdownRing", (0, 0, 0), (0.8, 0.8, 0.8))),
                                active=False)]},
         ],
     }, note
+
+
+def drawn(node):
+    for component in node["components"]:
+        component.pop("enabled", None)
+    return node
 
 
 def write(template, note):

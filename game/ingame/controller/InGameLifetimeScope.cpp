@@ -1,5 +1,6 @@
 #include "game/ingame/controller/InGameLifetimeScope.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
@@ -10,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Settings.h"
 #include "game/analytics/AdsAnalyticsStartup.h"
+#include "game/data/ConfigManager.h"
 #include "game/ingame/controller/GameController.h"
 #include "game/ingame/dispatcher/DrawLineDispatcher.h"
 #include "game/ingame/dispatcher/PlayerDispatcher.h"
@@ -33,6 +35,7 @@ namespace App::Game::TimeScope {
 namespace {
 
 constexpr const char* kStandAloneStageKey = "standalone_stage_no";
+constexpr const char* kStandAloneConfigKey = "standalone_config";
 
 template <class T>
 zr::Ref<T> Checked(const zr::Ref<T>& ref, const char* field) {
@@ -49,6 +52,20 @@ int InGameLifetimeScope::StandAloneStageNo() {
   if (!zr::Settings::Has(kStandAloneStageKey)) return -1;
   const int stageNo = zr::Settings::GetInt(kStandAloneStageKey, 0);
   return stageNo > 0 ? stageNo : -1;
+}
+
+void InGameLifetimeScope::ApplyStandAloneConfig() {
+  if (!zr::Settings::Has(kStandAloneConfigKey)) return;
+  const std::string sheet = zr::Settings::Get(kStandAloneConfigKey);
+  if (sheet.empty()) return;
+  // Read as the downloaded sheet is: a value of the wrong form gives its key's default.
+  auto parsed = nlohmann::json::parse(sheet, nullptr, false);
+  if (!parsed.is_object())
+    zr::Log::Always(zr::LogLevel::Warning,
+                    std::string(kStandAloneConfigKey) +
+                        " is not a JSON object of sheet values; the stage plays with the "
+                        "configuration's defaults");
+  App::Core::Manager::ConfigManager::I().SetJson(sheet);
 }
 
 bool InGameLifetimeScope::IsStandAlone() const {
@@ -105,6 +122,7 @@ void InGameLifetimeScope::Start() {
   // Alone, the scene stands in for the game's start: sound and vibration come up here,
   // ... and so do the ads and analytics.
   if (standAlone) {
+    ApplyStandAloneConfig();
     MardleLib::StartFeedback();
     MardleLib::StartAdsAndAnalytics();
   }

@@ -47,6 +47,9 @@ class InGameLifetimeScope : public zr::Component {
   // Stand-alone runs play this stage number instead of the first stage when
   // the "standalone_stage_no" app setting is above zero.
   static int StandAloneStageNo();
+  // Stand-alone runs play with the configuration sheet of the
+  // "standalone_config" app setting (a JSON object) when it is set.
+  static void ApplyStandAloneConfig();
   // Whether the scene of this scope is the only one loaded (opened by
   // itself, without the boot scene).
   bool IsStandAlone() const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/log/Trace.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
@@ -23,17 +24,24 @@ void ClearCounterView::StartCount(float duration, std::function<bool()> cbCheckC
   _duration = duration;
   _curAmount = _StartAmount;
   _isFilling = true;
+  _lastStill = -1;
+  if (zr::Trace::enabled()) zr::Trace::Event("clear_count", {{"what", "start"}, {"duration", duration}});
   ApplyArc();
 }
 
 void ClearCounterView::StopCount() {
+  if (_isFilling && zr::Trace::enabled()) zr::Trace::Event("clear_count", {{"what", "stop"}});
   Show(false);
   _isFilling = false;
 }
 
 void ClearCounterView::Update() {
   if (!_isFilling) return;
-  if (!_cbCheckClearStatus || _cbCheckClearStatus()) {
+  const bool still = !_cbCheckClearStatus || _cbCheckClearStatus();
+  if (static_cast<int>(still) != _lastStill && zr::Trace::enabled())
+    zr::Trace::Event("clear_count", {{"what", still ? "still" : "moved"}});
+  _lastStill = still ? 1 : 0;
+  if (still) {
     Show(true);
     // A zero duration fills at once rather than dividing by zero.
     _curAmount = _duration > 0.f ? _curAmount + zr::Time::deltaTime() * _FullAmount / _duration : _FullAmount;
@@ -45,6 +53,7 @@ void ClearCounterView::Update() {
   if (_curAmount >= _FullAmount) {
     Show(false);
     _isFilling = false;
+    if (zr::Trace::enabled()) zr::Trace::Event("clear_count", {{"what", "full"}});
     _fillSubject.OnNext();
   }
 }

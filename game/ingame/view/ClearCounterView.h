@@ -2,7 +2,8 @@
 // The landing countdown over the player: a ring that fills while the rider
 // keeps still and empties whenever he moves; full, it raises
 // ObservableOnFill. The ring's material float "_Arc2" runs from 360 (empty)
-// to 0 (full).
+// to 0 (full). With the trace on it reports "clear_count" lines: start,
+// still (the fill begins from zero), moved (the fill drops to zero), full, stop.
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -50,6 +51,9 @@ class ClearCounterView : public zr::Component {
   float _curAmount = _StartAmount;
   float _duration = 0.f;
   std::function<bool()> _cbCheckClearStatus;
+  // What the last frame of the countdown found (-1 before its first frame),
+  // so the trace tells when the rider came to rest and when he moved again.
+  int _lastStill = -1;
 };
 
 }  // namespace App::Game::View

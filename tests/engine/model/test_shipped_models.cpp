@@ -1,12 +1,15 @@
 // The models in resources/Models load, build as scene objects with the names
-// code and templates look for, carry their skins and clips, and nest in
-// templates with overrides.
+// code and templates look for, carry their skins and clips, sit on their
+// origins the way stages place them, and nest in templates with overrides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/EngineComponents.h"
 #include "engine/animation/ClipLibrary.h"
+#include "engine/animation/CurveSampling.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
@@ -51,6 +54,23 @@ TEST_F(ShippedModelTest, ModelsBuildWithTheirPartsBonesAndClips) {
        1.85f},
       {"Models/HandleBar", {"Block", "Wheel", "GripLeft", "GripRight"}, 0, {}, 0.3f, 1.0f},
       {"Models/FlagGoal", {"Flag", "Pole", "Pole/Cloth1/Cloth2/Cloth3/Cloth4"}, 5, {"Wave"}, 1.0f, 2.5f},
+      // The traps, at the stages' scale (the rider hangs about 1 unit tall).
+      {"Models/Cannon",
+       {"Carriage", "Barrel", "Barrel/BarrelMesh", "Barrel/Muzzle"},
+       0,
+       {"Idle", "Launch"},
+       0.45f,
+       0.8f},
+      {"Models/CannonBullet", {"Ball"}, 0, {}, 0.2f, 0.4f},
+      {"Models/Bomb", {"Body", "Fuse"}, 0, {}, 0.5f, 1.0f},
+      {"Models/Stove", {"Body", "Fire"}, 0, {}, 0.6f, 1.1f},
+      {"Models/Shark", {"Body", "Body/BodyMesh", "Body/Tail", "Body/Tail/TailMesh"}, 0, {"Swim"}, 0.6f, 1.3f},
+      {"Models/Fan", {"Body", "Blades", "Blades/BladeMesh", "Wind"}, 0, {"Spin"}, 0.6f, 1.0f},
+      {"Models/Spikes", {"Strip"}, 0, {}, 0.25f, 0.6f},
+      {"Models/MoveBlock", {"Block"}, 0, {}, 0.9f, 1.3f},
+      {"Models/Pendulum", {"Body", "Blade"}, 0, {}, 1.6f, 2.6f},
+      {"Models/ElectricFloor", {"Slab", "Surface"}, 0, {}, 0.2f, 0.4f},
+      {"Models/WaterFloor", {"Slab", "Surface"}, 0, {}, 0.2f, 0.4f},
   };
   for (const Expected& e : models) {
     SCOPED_TRACE(e.path);
@@ -100,6 +120,164 @@ TEST_F(ShippedModelTest, ModelsBuildWithTheirPartsBonesAndClips) {
     EXPECT_GE(height, e.minHeight);
     EXPECT_LE(height, e.maxHeight);
   }
+}
+
+// What a model draws, in world space, as posed now.
+Bounds Drawn(SceneObject& root) {
+  Bounds drawn;
+  bool any = false;
+  for (auto* r : root.GetComponentsInChildren<Renderer>()) {
+    if (!any) drawn = r->bounds();
+    drawn.Encapsulate(r->bounds());
+    any = true;
+  }
+  return drawn;
+}
+
+// Poses a model's objects at time t of one of its clips, as an animator samples it.
+void Pose(SceneObject& root, const AnimationClip& clip, float t) {
+  for (const TransformCurve& c : clip.transforms) {
+    Transform* target = c.path.empty() ? &root.transform() : root.transform().Find(c.path);
+    ASSERT_TRUE(target) << c.path;
+    switch (c.channel) {
+      case TransformChannel::Position:
+        target->SetLocalPosition(SampleVector3(c.keys, t, target->localPosition()));
+        break;
+      case TransformChannel::Rotation:
+        target->SetLocalRotation(SampleRotation(c.keys, t, target->localRotation()));
+        break;
+      case TransformChannel::Scale:
+        target->SetLocalScale(SampleVector3(c.keys, t, target->localScale()));
+        break;
+    }
+  }
+}
+
+TEST_F(ShippedModelTest, LoopingTrapClipsEndWhereTheyStartAndMoveWhatTheyShould) {
+  struct Loop {
+    const char* model;
+    const char* clip;
+    float length;
+    const char* moves;  // an object the clip must move half-way through
+  };
+  const Loop loops[] = {
+      {"Models/Cannon", "Idle", 2.0f, "Barrel"},
+      {"Models/Fan", "Spin", 0.4f, "Blades"},
+      {"Models/Shark", "Swim", 1.2f, "Body/Tail"},
+  };
+  for (const Loop& l : loops) {
+    SCOPED_TRACE(std::string(l.model) + "#" + l.clip);
+    ClipPtr clip = Model::LoadClip(std::string(l.model) + "#" + l.clip);
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->length, l.length, 1e-3f);
+    SceneObject* start = Instantiate(l.model);
+    SceneObject* end = Instantiate(l.model);
+    SceneObject* half = Instantiate(l.model);
+    ASSERT_TRUE(start && end && half);
+    Pose(*start, *clip, 0.0f);
+    Pose(*end, *clip, clip->length);
+    Pose(*half, *clip, clip->length * 0.37f);
+    for (const TransformCurve& c : clip->transforms) {
+      SCOPED_TRACE(c.path);
+      const Transform* a = start->transform().Find(c.path);
+      const Transform* b = end->transform().Find(c.path);
+      ASSERT_TRUE(a && b);
+      EXPECT_LT((a->position() - b->position()).magnitude(), 1e-3f);
+      EXPECT_GT(Quaternion::Dot(a->rotation(), b->rotation()) * Quaternion::Dot(a->rotation(), b->rotation()),
+                1.0f - 1e-5f);
+    }
+    const Transform* rest = start->transform().Find(l.moves);
+    const Transform* moved = half->transform().Find(l.moves);
+    ASSERT_TRUE(rest && moved);
+    const float turned = std::abs(Quaternion::Dot(rest->rotation(), moved->rotation()));
+    const Vector3 a = rest->lossyScale(), b = moved->lossyScale();
+    EXPECT_TRUE(turned < 0.9999f || (a - b).magnitude() > 1e-3f) << l.moves << " stays still";
+  }
+  // The fan's blades turn about its front axis: the axis stays, their up goes round.
+  SceneObject* fan = Instantiate("Models/Fan");
+  ASSERT_TRUE(fan);
+  Transform* blades = fan->transform().Find("Blades");
+  const Vector3 front = blades->forward();
+  Pose(*fan, *Model::LoadClip("Models/Fan#Spin"), 0.1f);  // a quarter turn
+  EXPECT_GT(Vector3::Dot(blades->forward(), front), 0.999f);
+  EXPECT_LT(std::abs(Vector3::Dot(blades->up(), Vector3::up)), 0.1f);
+}
+
+TEST_F(ShippedModelTest, TheCannonFiresAlongItsFrontFromTheMouthAndSettles) {
+  SceneObject* cannon = Instantiate("Models/Cannon");
+  ASSERT_TRUE(cannon);
+  Transform* muzzle = cannon->transform().Find("Barrel/Muzzle");
+  ASSERT_TRUE(muzzle);
+  // The muzzle faces the model's front, at the front of what is drawn.
+  EXPECT_GT(Vector3::Dot(muzzle->forward(), Vector3::forward), 0.999f);
+  const Bounds drawn = Drawn(*cannon);
+  const Vector3 rest = muzzle->position();
+  EXPECT_NEAR(rest.z, drawn.max().z, 0.05f);
+  EXPECT_GT(rest.y, 0.3f);
+  ClipPtr launch = Model::LoadClip("Models/Cannon#Launch");
+  ASSERT_TRUE(launch);
+  EXPECT_NEAR(launch->length, 0.6f, 1e-3f);
+  // At the firing moment (0.3 s) the mouth is where it rests, still facing front; then the
+  // barrel kicks back and up, and it ends at rest.
+  Pose(*cannon, *launch, 0.3f);
+  EXPECT_LT((muzzle->position() - rest).magnitude(), 0.08f);
+  EXPECT_GT(Vector3::Dot(muzzle->forward(), Vector3::forward), 0.99f);
+  Pose(*cannon, *launch, 0.37f);
+  EXPECT_LT(muzzle->position().z, rest.z - 0.08f);
+  EXPECT_GT(muzzle->forward().y, 0.05f);
+  Pose(*cannon, *launch, 0.6f);
+  EXPECT_LT((muzzle->position() - rest).magnitude(), 1e-3f);
+}
+
+TEST_F(ShippedModelTest, TrapModelsSitOnTheirOriginsTheWayStagesPlaceThem) {
+  struct Placement {
+    const char* model;
+    float bottom, top;   // of what is drawn, bind pose (NAN: not checked)
+    float width;         // along x (NAN: not checked); a tiling piece is exactly 1 long
+    const char* anchor;  // a marker object and its expected height (NAN: none)
+    float anchorY;
+  };
+  const Placement cases[] = {
+      {"Models/Cannon", 0.0f, NAN, NAN, nullptr, NAN},
+      {"Models/Bomb", 0.0f, NAN, NAN, "Fuse", 0.72f},
+      {"Models/Stove", 0.0f, NAN, NAN, "Fire", 0.72f},
+      {"Models/Spikes", 0.0f, NAN, 1.0f, nullptr, NAN},
+      {"Models/ElectricFloor", -0.3f, 0.0f, 1.0f, "Surface", 0.0f},
+      {"Models/WaterFloor", -0.3f, 0.0f, 1.0f, "Surface", 0.0f},
+      // The pendulum hangs from its pivot at the origin; the shark's fin stands above the
+      // water line at the origin, its body below.
+      {"Models/Pendulum", -2.05f, 0.12f, NAN, "Blade", -1.91f},
+      {"Models/Shark", -0.54f, 0.44f, NAN, nullptr, NAN},
+      {"Models/MoveBlock", -0.5f, 0.58f, NAN, nullptr, NAN},
+      {"Models/CannonBullet", -0.14f, 0.14f, 0.28f, nullptr, NAN},
+  };
+  for (const Placement& c : cases) {
+    SCOPED_TRACE(c.model);
+    SceneObject* root = Instantiate(c.model);
+    ASSERT_TRUE(root);
+    const Bounds b = Drawn(*root);
+    if (!std::isnan(c.bottom)) {
+      EXPECT_NEAR(b.min().y, c.bottom, 0.04f);
+    }
+    if (!std::isnan(c.top)) {
+      EXPECT_NEAR(b.max().y, c.top, 0.05f);
+    }
+    if (!std::isnan(c.width)) {
+      EXPECT_NEAR(b.size().x, c.width, 0.01f);
+    }
+    EXPECT_NEAR(b.center.x, 0.0f, 0.05f) << "centred on its origin";
+    if (c.anchor) {
+      Transform* a = root->transform().Find(c.anchor);
+      ASSERT_TRUE(a);
+      EXPECT_NEAR(a->position().y, c.anchorY, 0.05f);
+    }
+  }
+  // The shark's fin breaks the surface, the bulk of it swims under.
+  SceneObject* shark = Instantiate("Models/Shark");
+  const Bounds body =
+      shark->transform().Find("Body/BodyMesh")->sceneObject().GetComponent<Renderer>()->bounds();
+  EXPECT_GT(body.max().y, 0.35f);
+  EXPECT_LT(body.center.y, 0.0f);
 }
 
 TEST_F(ShippedModelTest, TheRiderStandsOnTheOriginFacingForward) {

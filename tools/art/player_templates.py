@@ -159,7 +159,9 @@ def player(name, note, shirt, pants, prisoner=False):
             skin(),
             {"name": "ClearCounter", "position": [0, 0.7, 0],
              "components": [{"type": "ClearCounterView", "_visibleObject": "ClearCounter/Ring",
-                             "_renderer": "ClearCounter/Ring"}],
+                             "_renderer": "ClearCounter/Ring",
+                             # The ring hangs over his hips wherever he comes to rest.
+                             "_followTarget": "Rider/Hips", "_followHeight": 0.75}],
              # Unlike the bodies' meshes the ring is drawn: its object is shown while the count runs.
              "children": [dict(drawn(mesh("Ring", "Quad", "Materials/CountdownRing", (0, 0, 0), (0.8, 0.8, 0.8))),
                                active=False)]},

@@ -11,6 +11,8 @@ namespace App::Game::View {
 void ClearCounterView::Fields(zr::FieldVisitor& f) {
   f("_visibleObject", _visibleObject);
   f("_renderer", _renderer);
+  f("_followTarget", _followTarget);
+  f("_followHeight", _followHeight);
 }
 
 void ClearCounterView::Start() {
@@ -25,6 +27,7 @@ void ClearCounterView::StartCount(float duration, std::function<bool()> cbCheckC
   _curAmount = _StartAmount;
   _isFilling = true;
   _lastStill = -1;
+  FollowTarget();
   if (zr::Trace::enabled()) zr::Trace::Event("clear_count", {{"what", "start"}, {"duration", duration}});
   ApplyArc();
 }
@@ -42,6 +45,7 @@ void ClearCounterView::Update() {
     zr::Trace::Event("clear_count", {{"what", still ? "still" : "moved"}});
   _lastStill = still ? 1 : 0;
   if (still) {
+    FollowTarget();
     Show(true);
     // A zero duration fills at once rather than dividing by zero.
     _curAmount = _duration > 0.f ? _curAmount + zr::Time::deltaTime() * _FullAmount / _duration : _FullAmount;
@@ -60,6 +64,11 @@ void ClearCounterView::Update() {
 
 void ClearCounterView::Show(bool show) {
   if (auto* ring = _visibleObject.get()) ring->SetActive(show);
+}
+
+void ClearCounterView::FollowTarget() {
+  if (auto* target = _followTarget.get())
+    transform().SetPosition(target->transform().position() + zr::Vector3(0.f, _followHeight, 0.f));
 }
 
 void ClearCounterView::ApplyArc() {

@@ -4,6 +4,8 @@
 // ObservableOnFill. The ring's material float "_Arc2" runs from 360 (empty)
 // to 0 (full). With the trace on it reports "clear_count" lines: start,
 // still (the fill begins from zero), moved (the fill drops to zero), full, stop.
+// With a _followTarget the counter's object keeps _followHeight above that
+// body while the ring shows, so it hangs over the rider wherever he landed.
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -37,6 +39,8 @@ class ClearCounterView : public zr::Component {
 
   zr::Ref<zr::SceneObject> _visibleObject;
   zr::Ref<zr::Renderer> _renderer;
+  zr::Ref<zr::SceneObject> _followTarget;
+  float _followHeight = 1.f;
 
  protected:
   void Start() override;
@@ -45,6 +49,7 @@ class ClearCounterView : public zr::Component {
  private:
   void Show(bool show);
   void ApplyArc();
+  void FollowTarget();
 
   zr::Subject<zr::Unit> _fillSubject;
   bool _isFilling = false;

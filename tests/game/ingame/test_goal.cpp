@@ -129,6 +129,20 @@ TEST_F(ClearCounterTest, FillsAfterExactlyTheDurationOfStillnessAndRestartsOnMov
   }
 }
 
+// The counter hangs over the body it follows from the count's start, and
+// goes on following it while the ring shows.
+TEST_F(ClearCounterTest, HangsOverTheFollowedBody) {
+  auto* hips = zr::SceneObject::Create("Hips");
+  hips->transform().SetPosition({3.f, -1.f, 0.5f});
+  counter->_followTarget = hips;
+  counter->_followHeight = 0.75f;
+  counter->StartCount(2.0f, [] { return true; });
+  EXPECT_NEAR((counter->transform().position() - zr::Vector3(3.f, -0.25f, 0.5f)).magnitude(), 0.f, 1e-5f);
+  hips->transform().SetPosition({2.f, 0.f, 0.f});
+  Frames(1);
+  EXPECT_NEAR((counter->transform().position() - zr::Vector3(2.f, 0.75f, 0.f)).magnitude(), 0.f, 1e-5f);
+}
+
 TEST_F(ClearCounterTest, StartCountWhileCountingKeepsTheRunningCountdown) {
   counter->StartCount(2.0f, [] { return true; });
   Frames(60);

@@ -21,6 +21,7 @@
 #include "game/data/UserDataHelper.h"
 #include "game/outgame/clear/UIClearController.h"
 #include "game/outgame/clear/UICoinText.h"
+#include "game/outgame/clear/UIRectangleAdSpace.h"
 #include "game/outgame/clear/UIRoulette.h"
 #include "support/AdManagerFixture.h"
 #include "support/SoundManagerFixture.h"
@@ -33,6 +34,7 @@ using App::Core::Const::ResultData;
 using App::Core::Controller::UIClearController;
 using App::Core::View::RouletteRange;
 using App::Core::View::UICoinText;
+using App::Core::View::UIRectangleAdSpace;
 using App::Core::View::UIRoulette;
 using zr::services::AdCallbacks;
 using zr::services::AdFormat;
@@ -69,6 +71,19 @@ TEST(RouletteRanges, RatesAndRewardsRoundToTheNearestWithTiesToEven) {
   EXPECT_EQ(UIRoulette::RewardFor(1.5f, 5), 8);
   EXPECT_EQ(UIRoulette::RewardFor(5.f, 10), 50);
   EXPECT_EQ(UIRoulette::RewardFor(1.f, 0), 0);
+}
+
+TEST(RectangleAdSpace, KeepsTheAdsHeightFreeAndShrinksTheContentOnlyWhenItMustFit) {
+  // 264 dp on a 540 px wide phone (1.5 px a dp) and on a 1080 px one (3 px a
+  // dp, 2 px a canvas unit) are the same canvas units; a 4:3 tablet gives more.
+  EXPECT_FLOAT_EQ(UIRectangleAdSpace::ReservedUnits(264, 1.5f, 1.f), 396.f);
+  EXPECT_FLOAT_EQ(UIRectangleAdSpace::ReservedUnits(264, 3.f, 2.f), 396.f);
+  EXPECT_FLOAT_EQ(UIRectangleAdSpace::ReservedUnits(264, 768.f / 360, 1024.f / 960), 528.f);
+  EXPECT_FLOAT_EQ(UIRectangleAdSpace::ReservedUnits(264, 0.f, 1.f), 0.f);
+  EXPECT_FLOAT_EQ(UIRectangleAdSpace::FitScale(540, 520, 540, 800), 1.f);  // never grows
+  EXPECT_FLOAT_EQ(UIRectangleAdSpace::FitScale(540, 520, 540, 390), 0.75f);
+  EXPECT_FLOAT_EQ(UIRectangleAdSpace::FitScale(540, 520, 270, 800), 0.5f);
+  EXPECT_FLOAT_EQ(UIRectangleAdSpace::FitScale(540, 520, 540, -10), 0.f);
 }
 
 // The clear screen built in code, with the pieces its template has, over an

@@ -57,6 +57,8 @@ void DefineAppSettings() {
   zr::services::DesktopAnalytics::DefineSettings();
   // An ad format to show as soon as it is loaded, for looking at the ads.
   zr::Settings::Define("debug_show_ad", "");
+  // 0 makes the game believe the device has no internet connection (the offline modal).
+  zr::Settings::Define("internet_reachable", "1");
   // Render quality (window and off-screen): multisampling per pixel (0 for
   // none) and the shadow map's size. Lower them for runs that only check
   // what is drawn; the defaults are what players see.

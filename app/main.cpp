@@ -105,6 +105,10 @@ int main(int argc, char** argv) {
   zr::Settings::LoadEnvironment();
   for (auto& [key, value] : options.settings)
     if (!zr::Settings::Set(key, value)) return Fail("unknown setting '" + key + "' (see README)");
+  if (zr::Settings::GetInt("internet_reachable", 1) == 0) {
+    app.internetReachable = false;
+    zr::Application::Configure(app);
+  }
 
   // A bad script ends the run before any window opens.
   std::optional<ziprail::InputScript> script;

@@ -8,7 +8,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/model/Model.h"
+#include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics2d/Physics2DComponents.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderComponents.h"
@@ -93,6 +95,8 @@ void RegisterAnimatableProperties() {
 void RegisterEngineComponents([[maybe_unused]] ComponentRegistry& registry) {
   // Every engine module with component types registers them here.
   RegisterPhysicsComponents(registry);
+  RegisterPhysics2DComponents(registry);
+  RegisterNavigationComponents(registry);
   RegisterAudioComponents(registry);
   RegisterAnimationComponents(registry);
   RegisterRenderComponents(registry);

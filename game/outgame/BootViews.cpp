@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectables.h"
 #include "engine/ui/UiAssets.h"
 
 namespace App::Core::View {
@@ -126,6 +127,13 @@ void RegisterBootViews(zr::ComponentRegistry& registry) {
 }  // namespace App::Core
 
 namespace App::Core::Controller {
+
+void UIOfflineModalController::Fields(zr::FieldVisitor& f) { f("_btnOk", _btnOk); }
+
+void UIOfflineModalController::Awake() {
+  if (auto* button = _btnOk.get())
+    button->OnClickAsObservable().Subscribe([this](const zr::Unit&) { OnClickOk(); }).AddTo(*this);
+}
 
 void UIOfflineModalController::Show() { sceneObject().SetActive(true); }
 void UIOfflineModalController::Hide() { sceneObject().SetActive(false); }

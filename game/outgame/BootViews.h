@@ -15,6 +15,7 @@
 #include "engine/tween/TweenHandle.h"
 
 namespace zr {
+class Button;
 class CanvasScaler;
 class ComponentRegistry;
 class Image;
@@ -126,6 +127,12 @@ class UIOfflineModalController final : public zr::Component {
   void Hide();
   void OnClickOk();
   std::function<void()> DelegateOnClose;
+
+  void Fields(zr::FieldVisitor& f) override;
+  zr::Ref<zr::Button> _btnOk;
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace App::Core::Controller

@@ -5,10 +5,16 @@
 #include "game/util/BezierPath.h"
 #include "game/util/CameraViews.h"
 #include "game/util/Charred.h"
+#include "game/util/Follow.h"
 #include "game/util/HumanAnimatorIK.h"
 #include "game/util/MoveAlongPositionsController.h"
+#include "game/util/MoveRigidbodyAlongPositionsController.h"
+#include "game/util/NavMeshMover3D.h"
 #include "game/util/PathSources.h"
 #include "game/util/RagdollToggle.h"
+#include "game/util/RigidbodyAddForceMover.h"
+#include "game/util/RigidbodyMover2D.h"
+#include "game/util/RigidbodyPivot.h"
 #include "game/util/RotationController.h"
 #include "game/util/RouteGenerators.h"
 
@@ -32,6 +38,14 @@ void RegisterUtilComponents(zr::ComponentRegistry& registry) {
   registry.Register<MardleLib::View::MultipleTransform>();
   registry.Register<MardleLib::View::CameraAdjustFieldOfView>();
   registry.Register<MardleLib::View::FollowFov>();
+  registry.Register<RigidbodyMover2D>();
+  registry.Register<RigidbodyAddForceMover2D>();
+  registry.Register<RigidbodyAddForceMover3D>();
+  registry.Register<MoveRigidbodyAlongPositionsController>();
+  registry.Register<NavMeshMover3D>();
+  registry.Register<Follow>();
+  registry.Register<RigidbodyPivot>();
+  registry.Register<Rigidbody2DPivot>();
 }
 
 }  // namespace MardleLib

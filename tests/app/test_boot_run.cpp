@@ -28,7 +28,8 @@ std::vector<std::string> SceneLoads(const Outcome& r) {
 TEST_F(AppRun, TheAppStartsOnTheLauncherAndBootsIntoTheMainScene) {
   Outcome r = Start("--headless --trace --frames 20");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(SceneLoads(r), (std::vector<std::string>{"Launcher", "Root", "Main"}));
+  // The main scene loads the first stage's scene beside it.
+  EXPECT_EQ(SceneLoads(r), (std::vector<std::string>{"Launcher", "Root", "Main", "InGame"}));
   const auto consent = Events(r, "consent");
   ASSERT_EQ(consent.size(), 1u);
   EXPECT_EQ(consent[0]["source"], "default");
@@ -141,7 +142,10 @@ TEST_F(AppRun, AgainstTheDataServerTheStartAsksForConsentAndDownloadsTheSheetAnd
   EXPECT_NE(downloads.find("config_sheet: downloaded 'def'"), std::string::npos) << downloads;
   EXPECT_NE(downloads.find("stage_list: downloaded sheet 'a' into the cache"), std::string::npos)
       << downloads;
-  EXPECT_EQ(SceneLoads(r).back(), "Main");
+  const auto scenes = SceneLoads(r);
+  ASSERT_GE(scenes.size(), 2u);
+  EXPECT_EQ(scenes[scenes.size() - 2], "Main");
+  EXPECT_EQ(scenes.back(), "InGame");
 
   std::string served;
   for (const auto& line : server.Requests()) served += line;

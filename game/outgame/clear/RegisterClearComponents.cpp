@@ -5,7 +5,6 @@
 #include "game/outgame/clear/ClearScreenSprites.h"
 #include "game/outgame/clear/UIButtonPress.h"
 #include "game/outgame/clear/UIClearController.h"
-#include "game/outgame/clear/UICoinText.h"
 #include "game/outgame/clear/UIRectangleAdSpace.h"
 #include "game/outgame/clear/UIRoulette.h"
 
@@ -14,7 +13,6 @@ namespace App::Core {
 void RegisterClearComponents(zr::ComponentRegistry& registry) {
   registry.Register<Controller::UIClearController>();
   registry.Register<View::UIRoulette>();
-  registry.Register<View::UICoinText>();
   registry.Register<Controller::ClearScreenDemo>();
   registry.Register<View::UIDrawnSprite>();
   registry.Register<View::UIRectangleAdSpace>();

@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 namespace App::Core {
 
-// The clear screen, its roulette, the coin balance text and the demo that opens the screen alone.
+// The clear screen, its roulette and widgets, and the demo that opens the screen alone.
 void RegisterClearComponents(zr::ComponentRegistry& registry);
 
 }  // namespace App::Core

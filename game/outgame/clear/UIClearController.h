@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
+#include "game/outgame/IUIClearScreen.h"
 #include "game/outgame/ResultData.h"
 #include "game/util/MulticastDelegate.h"
 
@@ -31,7 +32,7 @@ class UIRoulette;
 
 namespace App::Core::Controller {
 
-class UIClearController : public zr::Component {
+class UIClearController : public zr::Component, public IUIClearScreen {
   ZR_COMPONENT(UIClearController)
 
  public:
@@ -44,10 +45,17 @@ class UIClearController : public zr::Component {
   // The wait between a stop on 2x or more and the rewarded ad.
   static constexpr float kRewardedDelay = 0.5f;
 
-  void Show(const Const::ResultData& resultData, bool useRoulette);
-  void Hide();
+  void Show(const Const::ResultData& resultData, bool useRoulette) override;
+  void Hide() override;
   void OnClickNext();
   void OnClickStopRoulette();
+
+  // IUIClearScreen: the out-game controller's handlers on the three delegates.
+  void AddOnShown(std::function<void()> handler) override { DelegateOnShown += std::move(handler); }
+  void AddOnCoinMulti(std::function<void(int)> handler) override {
+    DelegateOnCoinMulti += std::move(handler);
+  }
+  void AddOnNext(std::function<void()> handler) override { DelegateOnNext += std::move(handler); }
 
   // Scales `rect` in from nothing: after `delay`, to 1.2 in 0.2 s, to 1 in 0.05 s, then `callback`.
   static void ScaleSequence(zr::RectTransform& rect, float delay, std::function<void()> callback);

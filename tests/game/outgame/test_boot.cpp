@@ -329,7 +329,8 @@ TEST_F(BootTest, TheSplashStaysThroughBootAndGoesOnceTheMainSceneIsUp) {
   EXPECT_NEAR(splash->_barImg->fillAmount(), 0.2f, 0.03f);
 
   ASSERT_GE(Boot(), 0);
-  engine->RunFrames(1);  // the title starts
+  // The first stage loads beside the main scene and is prepared behind the cover: then it goes.
+  for (int frame = 0; frame < 10 && kept && !splash->dismissing(); ++frame) engine->RunFrames(1);
   ASSERT_TRUE(kept) << "the splash went with a scene load";
   EXPECT_TRUE(splash->dismissing());
   EXPECT_FLOAT_EQ(splash->_barImg->fillAmount(), 1.f);

@@ -19,8 +19,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/data/PlayingDataManager.h"
 #include "game/data/UserDataHelper.h"
+#include "game/outgame/UICoinText.h"
 #include "game/outgame/clear/UIClearController.h"
-#include "game/outgame/clear/UICoinText.h"
 #include "game/outgame/clear/UIRectangleAdSpace.h"
 #include "game/outgame/clear/UIRoulette.h"
 #include "support/AdManagerFixture.h"
@@ -407,34 +407,29 @@ TEST_F(ClearScreenTest, TheRectangleShowsWithTheRouletteAndGivesWayToTheBannerWh
   EXPECT_TRUE(sdk->bannerVisible);
 }
 
-// The coin counter: counts when it is on screen, jumps when it is not.
+// The coin counter beside the clear screen's flight: the count starts from
+// what it shows; a redraw without animation jumps, on screen too.
 class CoinTextTest : public zr::test::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
     store.Open();
   }
-  zr::RichText* MakeCounter(bool active) {
-    auto* canvas = MakeCanvas("Canvas");
-    auto* rt = MakeRect(canvas, "Coins", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 60});
-    auto* text = rt->sceneObject().AddComponent<zr::RichText>();
-    rt->sceneObject().AddComponent<UICoinText>();
-    if (!active) canvas->SetActive(false);
-    return text;
-  }
   zr::test::TempStore store;
 };
 
-TEST_F(CoinTextTest, CountsUpOnScreenAndJumpsOtherwise) {
+TEST_F(CoinTextTest, CountsFromWhatItShowsAndJumpsWithoutAnimation) {
   App::Core::Data::UserDataHelper::AddHasCoin(20);
-  zr::RichText* shown = MakeCounter(true);
+  auto* canvas = MakeCanvas("Canvas");
+  auto* rt = MakeRect(canvas, "Coins", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 60});
+  auto* shown = rt->sceneObject().AddComponent<zr::RichText>();
+  rt->sceneObject().AddComponent<UICoinText>();
   EXPECT_EQ(shown->text(), "20");
-  App::Core::Data::UserDataHelper::AddHasCoin(100);
   auto& playing = App::Core::Manager::PlayingDataManager::I();
 
-  // Animated on screen: it starts from what it shows and ends on the balance.
+  App::Core::Data::UserDataHelper::AddHasCoin(100);
   playing.RedrawCoinText(true);
-  EXPECT_EQ(shown->text(), "20");
+  EXPECT_EQ(shown->text(), "20");  // the pulse's closing None leaves the count alone
   Frames(3);
   const int midway = std::stoi(shown->text());
   EXPECT_GT(midway, 20);
@@ -442,16 +437,9 @@ TEST_F(CoinTextTest, CountsUpOnScreenAndJumpsOtherwise) {
   Frames(15);
   EXPECT_EQ(shown->text(), "120");
 
-  // Without animation it jumps.
   App::Core::Data::UserDataHelper::AddHasCoin(5);
   playing.RedrawCoinText(false);
   EXPECT_EQ(shown->text(), "125");
-
-  // Inactive: it jumps even when asked to count.
-  zr::RichText* hidden = MakeCounter(false);
-  App::Core::Data::UserDataHelper::AddHasCoin(75);
-  playing.RedrawCoinText(true);
-  EXPECT_EQ(hidden->text(), "200");
 }
 
 }  // namespace

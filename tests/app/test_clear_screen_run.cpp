@@ -2,8 +2,12 @@
 // game), opened alone by its demo scene and played by scripted presses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/platform/PlayerPrefs.h"
+#include "game/data/DateTimeExtensions.h"
+#include "game/data/UserDataHelper.h"
 #include "support/AppRun.h"
 
 namespace ziprail::test {
@@ -71,6 +75,39 @@ TEST_F(ClearScreenRun, StopWithoutARewardedAdLeavesTheNeedleSweeping) {
       script.string() + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(What(r), "show shown stop_refused") << r.out;
+}
+
+// The whole game on a data folder installed two days ago: the first clear
+// gets the roulette, the needle stopped on 5x and the ad watched add 40 coins
+// to the clear's 10, and the next stage starts with all 50.
+TEST_F(ClearScreenRun, ADayAfterInstallAClearGetsTheRouletteAndAWatchedAdMultipliesIt) {
+  const std::filesystem::path data = dir.path() / "data";
+  std::filesystem::create_directories(data);
+  zr::PlayerPrefs::UseStoreForTests((data / "prefs.sqlite3").string());
+  App::Core::Data::UserDataHelper::SetInstallDate(
+      MardleLib::DateTime(MardleLib::DateTime::Now().ticks() - 2 * MardleLib::DateTime::TicksPerDay));
+  zr::PlayerPrefs::Close();
+
+  // The ride of the first stage's line; the clear screen has appeared by
+  // 6.25 s, when the needle sets off from the right end: at 6.55 s it is over
+  // the middle of the bar.
+  auto script = Write("s.json", R"([
+    {"t": 1.5, "drag": [[140, 330], [220, 400], [300, 440], [380, 560], [392, 600]], "duration": 1.2},
+    {"t": 6.55, "press": "ClearScreen/Safe/Content/Stack/Roulette/Stop"},
+    {"t": 8.4, "press": "AdOverlay/Rewarded/Close"}])");
+  Outcome r = Start("--headless --trace --seconds 12 --set ads_rewarded_seconds=1 --script '" +
+                    script.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(What(r), "show shown stopx5 reward+ fly done") << r.out;
+  std::string coins;
+  for (auto& e : Events(r, "coins"))
+    coins += (coins.empty() ? "" : " ") + e["what"].get<std::string>() + " " +
+             std::to_string(e["added"].get<int>());
+  EXPECT_EQ(coins, "clear 10 bonus 40");
+  bool secondStage = false;
+  for (auto& e : Events(r, "stage"))
+    if (e["what"] == "play" && e["stage"] == 2) secondStage = e["coins"] == 50;
+  EXPECT_TRUE(secondStage) << r.out;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/outgame/clear/ClearScreenDemo.h"
 #include "game/outgame/clear/ClearScreenSprites.h"
-#include "game/outgame/clear/UIButtonPress.h"
 #include "game/outgame/clear/UIClearController.h"
 #include "game/outgame/clear/UIRectangleAdSpace.h"
 #include "game/outgame/clear/UIRoulette.h"
@@ -16,7 +15,6 @@ void RegisterClearComponents(zr::ComponentRegistry& registry) {
   registry.Register<Controller::ClearScreenDemo>();
   registry.Register<View::UIDrawnSprite>();
   registry.Register<View::UIRectangleAdSpace>();
-  registry.Register<View::UIButtonPress>();
 }
 
 }  // namespace App::Core

@@ -14,6 +14,7 @@
 #include "game/ingame/view/HumanParts.h"
 #include "game/ingame/view/HumanReactionViews.h"
 #include "game/ingame/view/MemoryObject.h"
+#include "game/ingame/view/MovingStartView.h"
 #include "game/ingame/view/PlayerHitDetectView.h"
 #include "game/ingame/view/PlayerPositionView.h"
 #include "game/ingame/view/RagdollSkinFollower.h"
@@ -31,6 +32,7 @@ void RegisterStageComponents(zr::ComponentRegistry& registry) {
   registry.Register<View::LocationMostBgView>();
   registry.Register<View::LocationChangeVisibleView>();
   registry.Register<View::PlayerPositionView>();
+  registry.Register<View::MovingStartView>();
   registry.Register<View::MemoryObject>();
   registry.Register<View::HandleView>();
   registry.Register<View::HandleBarView>();

@@ -160,6 +160,7 @@ void GameController::SpawnPlayer() {
     return;
   }
   auto presenter = _stagePresenter->DispatchPlayer(*dispatcher, playerType, needWallFall, isImmortal, useJailbreakSkin);
+  _player = presenter;
   if (presenter) _startHandlePoint = presenter->HandlePosition();
 }
 
@@ -191,6 +192,7 @@ void GameController::TouchStart(const Const::TouchData& touch) {
   auto line = dispatcher->Dispatch(lineType);
   if (!line) return;
   _drawLinePresenter = line;
+  if (auto player = _player.lock()) _startHandlePoint = player->HandlePosition();
   line->AddStartPoint(_startHandlePoint);
   _isTouch = line->TouchStart(touch.Position);
   if (!_isTouch) {

@@ -36,6 +36,7 @@ class DrawLineDispatcher;
 namespace App::Game::Presenter {
 class IStagePresenter;
 class IDrawLinePresenter;
+class IPlayerPresenter;
 }  // namespace App::Game::Presenter
 
 namespace App::Game::Controller {
@@ -120,6 +121,9 @@ class GameController final : public App::Core::Controller::IInGameController {
   zr::Ref<View::UIOutGameView> _uiOutGameView;
   zr::Ref<View::DebugFingerView> _debugFingerView;
   zr::Vector3 _startHandlePoint;
+  // The current attempt's player (the stage presenter owns him); a start that
+  // travels moves his handle, so each line takes the handle where it is.
+  std::weak_ptr<Presenter::IPlayerPresenter> _player;
   std::shared_ptr<Presenter::IDrawLinePresenter> _drawLinePresenter;
   zr::Disposable _lineDoneDisposable;
   zr::CompositeDisposable _compositeDisposable;

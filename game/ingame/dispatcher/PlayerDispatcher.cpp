@@ -44,11 +44,9 @@ int PlayerDispatcher::TemplateIndex(Const::kPlayerType playerType, bool useJailb
   return static_cast<int>(playerType);
 }
 
-std::shared_ptr<Presenter::IPlayerPresenter> PlayerDispatcher::Dispatch(Const::kPlayerType playerType,
-                                                                        const zr::Vector3& position,
-                                                                        const zr::Vector3& forward,
-                                                                        bool needWallFall, bool isImmortal,
-                                                                        bool useJailbreakSkin) {
+std::shared_ptr<Presenter::IPlayerPresenter> PlayerDispatcher::Dispatch(
+    Const::kPlayerType playerType, const zr::Vector3& position, const zr::Vector3& forward, bool needWallFall,
+    bool isImmortal, bool useJailbreakSkin, zr::Transform* parent) {
   std::string path = kDefaultTemplate;
   if (!_Prefabs.empty()) {
     const int count = static_cast<int>(_Prefabs.size());
@@ -59,7 +57,7 @@ std::shared_ptr<Presenter::IPlayerPresenter> PlayerDispatcher::Dispatch(Const::k
 
   const zr::Quaternion rotation =
       forward.sqrMagnitude() > 0.0f ? zr::Quaternion::LookRotation(forward) : zr::Quaternion::identity;
-  zr::SceneObject* spawned = zr::Instantiate(path, position, rotation, &transform().root());
+  zr::SceneObject* spawned = zr::Instantiate(path, position, rotation, parent ? parent : &transform().root());
 
   std::shared_ptr<Presenter::IPlayerPresenter> presenter;
   if (!spawned) {

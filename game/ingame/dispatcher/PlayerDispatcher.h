@@ -24,12 +24,15 @@ class PlayerDispatcher : public zr::Component {
 
   // Spawns the template for playerType (Prisoner instead of Male when
   // useJailbreakSkin) under the topmost object of this dispatcher's
-  // hierarchy, at `position` facing `forward`, and returns its presenter
-  // with the two options set. Never null: without a usable template or
-  // factory it logs and hands back an inert presenter.
-  std::shared_ptr<Presenter::IPlayerPresenter> Dispatch(Const::kPlayerType playerType, const zr::Vector3& position,
+  // hierarchy (or under `parent`, when given: a start that carries him),
+  // at `position` facing `forward`, and returns its presenter with the two
+  // options set. Never null: without a usable template or factory it logs
+  // and hands back an inert presenter.
+  std::shared_ptr<Presenter::IPlayerPresenter> Dispatch(Const::kPlayerType playerType,
+                                                        const zr::Vector3& position,
                                                         const zr::Vector3& forward, bool needWallFall,
-                                                        bool isImmortal, bool useJailbreakSkin);
+                                                        bool isImmortal, bool useJailbreakSkin,
+                                                        zr::Transform* parent = nullptr);
 
   // Which template a player type spawns (index into _Prefabs, before the
   // modulo).

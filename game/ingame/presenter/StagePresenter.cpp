@@ -7,6 +7,7 @@
 #include "game/ingame/dispatcher/PlayerDispatcher.h"
 #include "game/ingame/presenter/IPlayerPresenter.h"
 #include "game/ingame/view/IStageView.h"
+#include "game/ingame/view/MovingStartView.h"
 
 namespace App::Game::Presenter {
 
@@ -72,15 +73,19 @@ std::shared_ptr<IPlayerPresenter> StagePresenter::DispatchPlayer(Dispatcher::Pla
                                                                  bool isImmortal, bool useJailbreakSkin) {
   zr::Vector3 position = zr::Vector3::zero;
   zr::Vector3 forward = zr::Vector3::forward;
+  zr::Transform* carrier = nullptr;
   auto* view = ViewOrNull();
   if (zr::Transform* start = view ? view->GetPlayerPositionTransform() : nullptr) {
     position = start->position();
     forward = start->forward();
+    // A travelling start carries the rider who waits on it.
+    if (start->sceneObject().GetComponent<View::MovingStartView>()) carrier = start;
   } else {
     zr::Log::Warning("StagePresenter: the stage has no player start; the player stands at the origin");
   }
 
-  _playerPresenter = dispatcher.Dispatch(playerType, position, forward, needWallFall, isImmortal, useJailbreakSkin);
+  _playerPresenter =
+      dispatcher.Dispatch(playerType, position, forward, needWallFall, isImmortal, useJailbreakSkin, carrier);
   if (!_playerPresenter) return nullptr;
 
   _compositeDisposable.Add(_playerPresenter->ObservableOnLanding().Subscribe([this] {

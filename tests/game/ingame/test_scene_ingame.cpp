@@ -257,4 +257,67 @@ TEST_F(InGameSceneTest, AtTheEndOfALineInTheAirHeFallsToHisDeathAndAFreshRiderWa
   EXPECT_GT((end - from).magnitude(), 1.f) << "the ride went somewhere";
 }
 
+// The built-in stage 11 starts on a pole: the waiting rider goes up and down
+// with it, a line begins at the handle where it is when the finger goes down,
+// the start halts for the ride and travels on once a fresh rider waits on it.
+TEST_F(InGameSceneTest, AMovingStartCarriesTheRiderAndTheLineBeginsAtTheHandleAsItIsThen) {
+  ASSERT_TRUE(zr::Settings::Set("standalone_stage_no", "11"));
+  auto* scope = Open();
+  ASSERT_NE(scope, nullptr);
+  auto* controller = scope->gameController();
+  ASSERT_NE(controller, nullptr);
+  auto* stage = SpawnedStage();
+  ASSERT_NE(stage, nullptr);
+  auto* start = stage->transform().Find("PlayerPosition");
+  ASSERT_NE(start, nullptr);
+  auto* handle = zr::FindObjectOfType<App::Game::View::HandleView>();
+  ASSERT_NE(handle, nullptr);
+  auto* lines =
+      zr::FindSceneObject("DrawLineDispatcher")->GetComponent<App::Game::Dispatcher::DrawLineDispatcher>();
+  ASSERT_NE(lines, nullptr);
+  std::shared_ptr<App::Game::Presenter::DrawLinePresenter> drawn;
+  lines->SetFactory([&](zr::Ref<App::Game::View::IDrawLineView> view, const zr::Vector2& size) {
+    drawn = std::make_shared<App::Game::Presenter::DrawLinePresenter>(std::move(view), size);
+    return drawn;
+  });
+
+  const zr::Vector3 spawnedAt = handle->transform().position();
+  engine->RunFrames(40);
+  const zr::Vector3 waiting = handle->transform().position();
+  EXPECT_GT(waiting.y - spawnedAt.y, 0.5f) << "the rider rides the start up";
+  EXPECT_NEAR(waiting.x, spawnedAt.x, 1e-3f);
+  EXPECT_LT((start->position() - waiting).magnitude(), 1e-3f) << "the handle stays on the start";
+
+  // A line up and away; its first point is the handle, not where he was spawned.
+  Draw({waiting + zr::Vector3(0.4f, 0.4f, 0), waiting + zr::Vector3(1.0f, 0.8f, 0),
+        waiting + zr::Vector3(1.6f, 1.0f, 0), waiting + zr::Vector3(2.2f, 1.0f, 0)});
+  ASSERT_NE(drawn, nullptr);
+  const auto path = drawn->GetPath();
+  ASSERT_GE(path.size(), 3u);
+  EXPECT_LT((path.front() - waiting).magnitude(), 0.05f);
+  EXPECT_GT((path.front() - spawnedAt).magnitude(), 0.5f);
+  EXPECT_LT((controller->startHandlePoint() - path.front()).magnitude(), 1e-4f);
+
+  // The start stays where the line began while he rides.
+  const zr::Vector3 halted = start->position();
+  engine->RunFrames(20);
+  EXPECT_LT((start->position() - halted).magnitude(), 1e-4f);
+
+  // A touch rewinds; with a fresh rider on it the start travels on, carrying him.
+  if (controller->status() == kInGameStatus::CantTouchPlaying) {
+    zr::Input::QueueTouch(0, zr::PointerEventKind::Down, ScreenOf(halted));
+    engine->RunFrames(1);
+    zr::Input::QueueTouch(0, zr::PointerEventKind::Up, ScreenOf(halted));
+    engine->RunFrames(1);
+  }
+  RunUntil([&] { return controller->status() == kInGameStatus::Playing; }, 4.f);
+  ASSERT_EQ(controller->status(), kInGameStatus::Playing);
+  auto* fresh = zr::FindObjectOfType<App::Game::View::HandleView>();
+  ASSERT_NE(fresh, nullptr);
+  const zr::Vector3 before = fresh->transform().position();
+  engine->RunFrames(20);
+  EXPECT_GT((fresh->transform().position() - before).magnitude(), 0.2f);
+  EXPECT_LT((start->position() - fresh->transform().position()).magnitude(), 1e-3f);
+}
+
 }  // namespace

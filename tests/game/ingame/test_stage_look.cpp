@@ -5,17 +5,21 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/Instantiate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/GameComponents.h"
 #include "game/data/PlayingDataManager.h"
+#include "game/data/StageData.h"
+#include "game/data/StageListValidation.h"
 #include "game/ingame/const/TagsAndLayers.h"
 #include "game/ingame/view/StageCameraView.h"
 #include "support/EngineFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -104,6 +108,35 @@ TEST_F(StageLookTest, LocationPicksBackdropPiecesModuloTheirCount) {
     EXPECT_EQ(Shown(*stage, "Backdrop/Sets"), std::vector<std::string>{c.set});
     EXPECT_EQ(zr::ColorUtility::ToHtmlStringRGB(sky->material()->color()), c.skyColour.substr(1));
     EXPECT_EQ(hills->sharedMaterial(), zr::Material::Load(c.hills));
+  }
+}
+
+// The list the game falls back on passes the check a download must pass, and
+// every stage it names spawns and starts without a warning, in its own looks,
+// with a start and a goal.
+TEST_F(StageLookTest, EveryStageOfTheBuiltInListLoadsCleanlyInItsLooks) {
+  const auto text = zr::Resources::LoadText("stage");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(App::Core::Manager::CheckDownloadedStageList(
+                *text, App::Core::Manager::StageListChecks::FromResources()),
+            std::nullopt);
+  const auto parsed = App::Game::Const::ParseStageList(*text);
+  ASSERT_GE(parsed.list.StageList.size(), 11u);
+  for (const auto& entry : parsed.list.StageList) {
+    SCOPED_TRACE("stage " + std::to_string(entry.StageFrameNo));
+    zr::test::LogCapture log(true);
+    PlayingDataManager::I().SetLocation(static_cast<kLocation>(entry.LocationType));
+    PlayingDataManager::I().SetFloor(static_cast<kFloorType>(entry.FloorType));
+    auto* stage = zr::Instantiate("Stage/Stage" + std::to_string(entry.StageFrameNo));
+    ASSERT_NE(stage, nullptr);
+    Frames(2);
+    EXPECT_TRUE(log.Messages(zr::LogLevel::Warning).empty()) << log.Text();
+    EXPECT_TRUE(log.Messages(zr::LogLevel::Error).empty()) << log.Text();
+    EXPECT_NE(stage->transform().Find("PlayerPosition"), nullptr);
+    EXPECT_NE(stage->transform().Find("Goal/Flag"), nullptr);
+    EXPECT_EQ(Shown(*stage, "Backdrop/Sets").size(), 1u);
+    EXPECT_EQ(Shown(*stage, "Floor/Hazards").size(), entry.FloorType < 0 ? 0u : 1u);
+    zr::DestroyImmediate(stage);
   }
 }
 

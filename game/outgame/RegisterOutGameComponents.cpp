@@ -17,6 +17,7 @@
 #include "game/outgame/UIProgress.h"
 #include "game/outgame/UIResultController.h"
 #include "game/outgame/UITitleController.h"
+#include "game/outgame/clear/RegisterClearComponents.h"
 
 namespace App::Core {
 
@@ -39,6 +40,7 @@ void RegisterOutGameComponents(zr::ComponentRegistry& registry) {
   registry.Register<Service::UIReviewDialog>();
   View::RegisterOutGameWidgets(registry);
   RegisterBootViews(registry);
+  RegisterClearComponents(registry);
   zr::AnimationEventMethods::Instance().Register<UILoadingModalController>(
       "FrameAnimation", &UILoadingModalController::FrameAnimation);
   zr::AnimationEventMethods::Instance().Register<Controller::UIResultController>(

@@ -1,11 +1,12 @@
 #pragma once
 // The coin balance on screen. It follows the playing state's redraw pulse:
 // an animated redraw counts up from what it shows to the stored balance
-// while the text is on screen; any other redraw, or one while it is hidden,
-// writes the balance at once.
+// while the text is on screen (TextExtentions' number animation); a redraw
+// without animation, or one while it is hidden, writes the balance at once.
+// The pulse's closing None changes nothing: acting on it would show the end
+// value for a frame before the count.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/tween/TweenHandle.h"
 
 namespace zr {
 class Text;
@@ -17,18 +18,17 @@ class UICoinText final : public zr::Component {
   ZR_COMPONENT(UICoinText)
 
  public:
-  // How long the count takes.
-  static constexpr float kCountSeconds = 0.2f;
+  // What the count is asked to take; like every count from the text's
+  // current value it runs TextExtentions::kCurrentTextDuration (0.2 s).
+  static constexpr float kCountSeconds = 0.5f;
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void Count(int to);
 
   zr::Ref<zr::Text> _mText;
-  zr::TweenHandle _count;
 };
 
 }  // namespace App::Core::View

@@ -47,6 +47,8 @@ void DefineAppSettings() {
   zr::Settings::Define("font_japanese", "");
   // Stage number a stand-alone in-game scene (--scene InGame) plays; 0 means the first stage.
   zr::Settings::Define("standalone_stage_no", "0");
+  // A stage template a stand-alone in-game scene plays instead ("Examples/TrapShowcase/Cannon").
+  zr::Settings::Define("standalone_stage_template", "");
   // The configuration sheet a stand-alone in-game scene plays with, a JSON
   // object of sheet values ({"immediate_clear": 0} turns the landing
   // countdown on); empty means the built-in defaults.

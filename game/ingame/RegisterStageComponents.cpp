@@ -22,6 +22,7 @@
 #include "game/ingame/view/StageView.h"
 #include "game/ingame/view/TutorialFingerView.h"
 #include "game/ingame/view/UIOutGameView.h"
+#include "game/ingame/view/trap/RegisterTrapComponents.h"
 
 namespace App::Game {
 
@@ -63,6 +64,7 @@ void RegisterStageComponents(zr::ComponentRegistry& registry) {
   registry.Register<Dispatcher::PlayerDispatcher>();
   registry.Register<Service::DebugStageCreator>();
   zr::StateMachineBehaviours::Instance().Register<View::CycleSetter>("CycleSetter");
+  RegisterTrapComponents(registry);
 }
 
 }  // namespace App::Game

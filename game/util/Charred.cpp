@@ -12,9 +12,20 @@ namespace MardleLib {
 void Charred::Fields(zr::FieldVisitor& f) {
   f("_IgnoreRendererNames", _IgnoreRendererNames);
   f("_CharredMaterial", _CharredMaterial);
+  f("_SkinnedModels", _SkinnedModels);
 }
 
-void Charred::Execute() { ReplaceMaterials(sceneObject(), _IgnoreRendererNames, _CharredMaterial); }
+void Charred::Execute() {
+  ReplaceMaterials(sceneObject(), _SkinnedModels, _IgnoreRendererNames, _CharredMaterial);
+}
+
+void Charred::ReplaceMaterials(zr::SceneObject& root, const std::vector<zr::Ref<zr::SceneObject>>& models,
+                               const std::vector<std::string>& ignoreRendererNames,
+                               const zr::ResourcePath& material) {
+  ReplaceMaterials(root, ignoreRendererNames, material);
+  for (const auto& model : models)
+    if (auto* object = model.get()) ReplaceMaterials(*object, ignoreRendererNames, material);
+}
 
 void Charred::ReplaceMaterials(zr::SceneObject& root, const std::vector<std::string>& ignoreRendererNames,
                                const zr::ResourcePath& material) {

@@ -1,12 +1,14 @@
 #pragma once
 // The burnt look: every renderer below the object, except those on objects
 // named in _IgnoreRendererNames, shows the one charred material in all its
-// slots.
+// slots; so do the renderers below each of _SkinnedModels (a skinned model
+// dressed over a body of plain parts, whose own renderers stay hidden).
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
 
 namespace zr {
 class SceneObject;
@@ -26,9 +28,14 @@ class Charred : public zr::Component {
   // nothing (with a log line).
   static void ReplaceMaterials(zr::SceneObject& root, const std::vector<std::string>& ignoreRendererNames,
                                const zr::ResourcePath& material);
+  // The same on `root` and on each live object of `models`.
+  static void ReplaceMaterials(zr::SceneObject& root, const std::vector<zr::Ref<zr::SceneObject>>& models,
+                               const std::vector<std::string>& ignoreRendererNames,
+                               const zr::ResourcePath& material);
 
   std::vector<std::string> _IgnoreRendererNames;
   zr::ResourcePath _CharredMaterial;
+  std::vector<zr::Ref<zr::SceneObject>> _SkinnedModels;
 };
 
 }  // namespace MardleLib

@@ -109,8 +109,10 @@ def rider(shirt, pants, prisoner):
     joints = [C + "/LeftUpperArm/LeftLowerArm", C + "/RightUpperArm/RightLowerArm"]
     hit = ({"type": "HumanHitEffectAndSkinView", "_PrefabHitParticle": "Particles/HitClash",
             "_prefabBloodParticles": ["Particles/HitBlood", "Particles/HitBloodSplash"],
-            "_renderer": P + "/Chest/ChestMesh",
-            "_SkinMaterialsList": [{"Materials": ["Materials/Rider/PrisonerShirtTorn%d" % i]} for i in (1, 2, 3)]}
+            # The skinned model's body: each damaged look is all its slots, the shirt's torn a little more.
+            "_renderer": "Skin/Body",
+            "_SkinMaterialsList": [{"Materials": skin_slots(pants, "Materials/Rider/PrisonerShirtTorn%d" % i)}
+                                   for i in (1, 2, 3)]}
            if prisoner else
            {"type": "HumanHitEffectView", "_PrefabHitParticle": "Particles/HitClash",
             "_prefabBloodParticles": ["Particles/HitBlood", "Particles/HitBloodSplash"]})
@@ -128,8 +130,10 @@ def rider(shirt, pants, prisoner):
             {"type": "RagdollToggle", "_isRagdoll": True},
             {"type": "HumanBlowAwayView", "_ragdollToggle": "Rider"},
             {"type": "HumanDeadView"},
-            {"type": "Charred", "_IgnoreRendererNames": ["EyeL", "EyeR"], "_CharredMaterial": "Materials/Rider/Charred"},
-            {"type": "Poisoning", "_IgnoreRendererNames": ["EyeL", "EyeR"], "_Material": "Materials/Rider/Poison"},
+            {"type": "Charred", "_IgnoreRendererNames": ["EyeL", "EyeR"], "_CharredMaterial": "Materials/Rider/Charred",
+             "_SkinnedModels": ["Skin"]},
+            {"type": "Poisoning", "_IgnoreRendererNames": ["EyeL", "EyeR"], "_Material": "Materials/Rider/Poison",
+             "_SkinnedModels": ["Skin"]},
             {"type": "HumanClearView", "_animator": "Rider"},
             hit,
             {"type": "HumanSkinView"},
@@ -138,13 +142,23 @@ def rider(shirt, pants, prisoner):
     }
 
 
-def skin():
+# The material slots of Models/Rider's skinned "Body", in the model's order.
+def skin_slots(pants, shirt):
+    return [pants, shirt, "Materials/Rider/Skin", "Materials/Rider/Hair", "Materials/Rider/Eyes",
+            "Materials/Rider/Mouth", "Materials/Rider/Shoes"]
+
+
+def skin(shirt, pants, prisoner):
     # The skinned rider, laid over the ragdoll where its bones stand: his mapped bones
     # follow the bodies of the same names from his hanging idle's first frame. The model
-    # already faces the camera, as the turned ragdoll does.
-    return {"template": "Models/Rider", "name": "Skin", "position": [0, HANG, 0],
+    # already faces the camera, as the turned ragdoll does. The prisoner wears the
+    # clothes of his ragdoll's hidden parts.
+    node = {"template": "Models/Rider", "name": "Skin", "position": [0, HANG, 0],
             "components": [{"type": "Animator", "controller": "Animators/Rider", "humanoid": True},
                            {"type": "RagdollSkinFollower", "_ragdoll": "Rider"}]}
+    if prisoner:
+        node["overrides"] = {"Body": {"SkinnedMeshRenderer": {"materials": skin_slots(pants, shirt)}}}
+    return node
 
 
 def player(name, note, shirt, pants, prisoner=False):
@@ -156,7 +170,7 @@ def player(name, note, shirt, pants, prisoner=False):
             # The handle rides the drawn line; the hands' fixed joints hold on to its kinematic body.
             {"template": "Stage/Player/Handle"},
             rider(shirt, pants, prisoner),
-            skin(),
+            skin(shirt, pants, prisoner),
             {"name": "ClearCounter", "position": [0, 0.7, 0],
              "components": [{"type": "ClearCounterView", "_visibleObject": "ClearCounter/Ring",
                              "_renderer": "ClearCounter/Ring",

@@ -35,6 +35,7 @@ namespace App::Game::TimeScope {
 namespace {
 
 constexpr const char* kStandAloneStageKey = "standalone_stage_no";
+constexpr const char* kStandAloneTemplateKey = "standalone_stage_template";
 constexpr const char* kStandAloneConfigKey = "standalone_config";
 
 template <class T>
@@ -125,6 +126,11 @@ void InGameLifetimeScope::Start() {
     ApplyStandAloneConfig();
     MardleLib::StartFeedback();
     MardleLib::StartAdsAndAnalytics();
+    // ... and it may play a stage template of any name.
+    const std::string stageTemplate =
+        zr::Settings::Has(kStandAloneTemplateKey) ? zr::Settings::Get(kStandAloneTemplateKey) : std::string();
+    if (auto* stages = _stageDispatcher.get(); stages && !stageTemplate.empty())
+      stages->SetStageTemplate(stageTemplate);
   }
   if (_gameController) _gameController->Start(standAlone, StandAloneStageNo());
 }
@@ -148,6 +154,7 @@ void InGameLifetimeScope::Fields(zr::FieldVisitor& f) {
 void RegisterInGameControllerComponents(zr::ComponentRegistry& registry) {
   // Defined here too so the setting also works where the app did not define it.
   if (!zr::Settings::Has(kStandAloneStageKey)) zr::Settings::Define(kStandAloneStageKey, "0");
+  if (!zr::Settings::Has(kStandAloneTemplateKey)) zr::Settings::Define(kStandAloneTemplateKey, "");
   registry.Register<InGameLifetimeScope>();
   registry.Register<MardleLib::View::UserInput>();
   registry.Register<Dispatcher::DrawLineDispatcher>();

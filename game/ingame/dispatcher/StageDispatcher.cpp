@@ -44,7 +44,7 @@ std::string StageDispatcher::TemplatePath(int stageFrameNo) {
 }
 
 View::IStageView* StageDispatcher::Spawn(zr::Transform& container, int stageFrameNo) {
-  const std::string path = TemplatePath(stageFrameNo);
+  const std::string path = _stageTemplate.empty() ? TemplatePath(stageFrameNo) : _stageTemplate;
   zr::SceneObject* stage = zr::Instantiate(path, &container);
   if (!stage) {
     zr::Log::Error("StageDispatcher: could not spawn \"" + path + "\"");

@@ -27,6 +27,10 @@ class StageDispatcher : public zr::Component {
   using Factory = std::function<std::shared_ptr<Presenter::IStagePresenter>(View::IStageView&)>;
 
   void SetFactory(Factory factory) { _factory = std::move(factory); }
+  // Every stage spawned from now on is this template, whatever its frame
+  // number (a stand-alone scene looking at one stage); empty goes back to
+  // the numbered templates.
+  void SetStageTemplate(std::string path) { _stageTemplate = std::move(path); }
 
   // Frame numbers below zero mean "the stage placed in the container": the
   // number is read from its first child's name ("Stage12" gives 12; an empty
@@ -55,6 +59,7 @@ class StageDispatcher : public zr::Component {
   View::IStageView* Spawn(zr::Transform& container, int stageFrameNo);
 
   Factory _factory;
+  std::string _stageTemplate;
 };
 
 }  // namespace App::Game::Dispatcher

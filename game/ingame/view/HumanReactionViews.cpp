@@ -48,10 +48,11 @@ void HumanDeadView::Execute(Const::kDeadType deadType) {
 void Poisoning::Fields(zr::FieldVisitor& f) {
   f("_IgnoreRendererNames", _IgnoreRendererNames);
   f("_Material", _Material);
+  f("_SkinnedModels", _SkinnedModels);
 }
 
 void Poisoning::Execute() {
-  MardleLib::Charred::ReplaceMaterials(sceneObject(), _IgnoreRendererNames, _Material);
+  MardleLib::Charred::ReplaceMaterials(sceneObject(), _SkinnedModels, _IgnoreRendererNames, _Material);
 }
 
 // ------------------------------------------------------------ clear, knock-back

@@ -38,7 +38,7 @@ class HumanDeadView final : public zr::Component, public IHumanDeadView {
 };
 
 // The poisoned look: every renderer below, except the named ones, shows the
-// one material in all its slots.
+// one material in all its slots; so do the renderers of _SkinnedModels.
 class Poisoning final : public zr::Component {
   ZR_COMPONENT(Poisoning)
 
@@ -48,6 +48,7 @@ class Poisoning final : public zr::Component {
 
   std::vector<std::string> _IgnoreRendererNames;
   zr::ResourcePath _Material;
+  std::vector<zr::Ref<zr::SceneObject>> _SkinnedModels;
 };
 
 class HumanClearView final : public zr::Component, public IHumanClearView {

@@ -364,24 +364,26 @@ TEST_F(HumanBodyTest, DamagedSkinStepsAtMostOncePerHalfSecondAndStaysOnTheLast) 
   auto* player = SpawnRider("Stage/Player/Prisoner");
   auto* view = player->GetComponentInChildren<View::HumanHitEffectAndSkinView>();
   ASSERT_NE(view, nullptr);
-  auto* shirt = Find(player, "Rider/Hips/Chest/ChestMesh")->GetComponent<zr::Renderer>();
+  // The shirt's slot of the skinned model that is seen.
+  auto* body = Find(player, "Skin/Body")->GetComponent<zr::Renderer>();
+  auto shirt = [&] { return body->sharedMaterials().at(1); };
   auto hit = [&] { view->Execute(nullptr, nullptr, zr::Vector3::zero); };
   auto torn = [](int step) {
     return zr::Material::Load("Materials/Rider/PrisonerShirtTorn" + std::to_string(step));
   };
   hit();
-  EXPECT_EQ(shirt->sharedMaterial(), torn(1));
+  EXPECT_EQ(shirt(), torn(1));
   engine->RunSeconds(0.2f);
   hit();
-  EXPECT_EQ(shirt->sharedMaterial(), torn(1)) << "0.2 s later: too soon";
+  EXPECT_EQ(shirt(), torn(1)) << "0.2 s later: too soon";
   engine->RunSeconds(0.4f);
   hit();
-  EXPECT_EQ(shirt->sharedMaterial(), torn(2)) << "0.6 s after the first";
+  EXPECT_EQ(shirt(), torn(2)) << "0.6 s after the first";
   for (int i = 0; i < 4; ++i) {
     engine->RunSeconds(0.6f);
     hit();
   }
-  EXPECT_EQ(shirt->sharedMaterial(), torn(3)) << "the last step stays";
+  EXPECT_EQ(shirt(), torn(3)) << "the last step stays";
   EXPECT_EQ(view->curSkinMaterialsIndex(), 5) << "six hits, one of them too soon";
 }
 

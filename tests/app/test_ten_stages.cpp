@@ -40,7 +40,7 @@ struct StagePlay {
 };
 const std::vector<StagePlay> kSession = {
     {1, false, false}, {2, false, true},  {3, false, false}, {4, true, false},  {5, false, false},
-    {6, false, true},  {7, false, false}, {8, false, true},   {9, false, false}, {10, false, true},
+    {6, false, true},  {7, false, false}, {8, false, true},  {9, false, false}, {10, false, true},
 };
 
 // Times within a stage, in game seconds from the moment it is ready for the
@@ -73,7 +73,8 @@ std::string SessionScript(double& end) {
     } else {
       script.push_back({{"t", at + kPress}, {"press", kNext}});
     }
-    if (s.interstitialAfter) script.push_back({{"t", at + kInterstitialCloseAt}, {"press", kInterstitialClose}});
+    if (s.interstitialAfter)
+      script.push_back({{"t", at + kInterstitialCloseAt}, {"press", kInterstitialClose}});
     at += s.stopRoulette ? kRouletteSlot : kSlot;
   }
   end = at + 1.0;
@@ -109,8 +110,9 @@ TEST_F(AppRun, TenStagesArePlayedInARowAndTheNextLaunchGoesOnAtTheEleventh) {
 
   double end = 0;
   const auto script = Write("ten_stages.json", SessionScript(end));
-  Outcome r = Start("--headless --trace --set ads_interstitial_countdown=1 --set ads_rewarded_seconds=1 --seconds " +
-                    std::to_string(end) + " --script '" + script.string() + "'");
+  Outcome r =
+      Start("--headless --trace --set ads_interstitial_countdown=1 --set ads_rewarded_seconds=1 --seconds " +
+            std::to_string(end) + " --script '" + script.string() + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("[warning]"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;

@@ -48,7 +48,8 @@ const std::vector<StagePlay> kSession = {
 // up 2 s after that; the coins fly for 1.6 s and the cover closes in 0.5 s; the
 // ads run with a 1 s countdown and a 1 s reward (set on the command line).
 constexpr double kFirstStage = 1.5;  // the title is up 0.9 s after start
-constexpr double kPress = 8.5;       // NO, THANKS or STOP! on the clear screen
+constexpr double kPress = 8.5;       // NO, THANKS on the clear screen
+constexpr double kStopAt = 8.2;      // STOP!, with the needle near the middle of the bar
 constexpr double kRewardedCloseAt = 10.3;
 constexpr double kInterstitialCloseAt = 12.0;
 constexpr double kSlot = 13.5;
@@ -68,7 +69,7 @@ std::string SessionScript(double& end) {
     drag["t"] = at + drag.value("t", 0.0);
     script.push_back(drag);
     if (s.stopRoulette) {
-      script.push_back({{"t", at + kPress}, {"press", kStop}});
+      script.push_back({{"t", at + kStopAt}, {"press", kStop}});
       script.push_back({{"t", at + kRewardedCloseAt}, {"press", kRewardedClose}});
     } else {
       script.push_back({{"t", at + kPress}, {"press", kNext}});

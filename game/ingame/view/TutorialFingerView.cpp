@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Color.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
@@ -34,6 +35,8 @@ constexpr float kPressEnd = 0.16f;
 constexpr float kTraceEnd = 0.68f;
 constexpr float kLiftEnd = 0.78f;
 constexpr float kFadeEnd = 0.95f;
+constexpr float kStepAsideSeconds = 0.12f;
+constexpr float kComeBackSeconds = 0.3f;
 
 struct Rgba {
   float r, g, b, a;
@@ -207,6 +210,7 @@ void TutorialFingerView::Awake() {
 
 void TutorialFingerView::Show() {
   _time = 0.f;
+  _away = 0.f;
   sceneObject().SetActive(true);
   Place();
 }
@@ -261,7 +265,16 @@ zr::Vector3 TutorialFingerView::PointAt(float along) const {
 }
 
 void TutorialFingerView::Update() {
-  _time += zr::Time::deltaTime();
+  const float dt = zr::Time::deltaTime();
+  // While a finger is down the player draws his own line: the hint steps
+  // aside, and starts its stroke afresh once the finger is up again.
+  if (zr::Input::touchCount() > 0) {
+    _away = std::min(1.f, _away + dt / kStepAsideSeconds);
+    _time = 0.f;
+  } else {
+    _away = std::max(0.f, _away - dt / kComeBackSeconds);
+    _time += dt;
+  }
   Place();
 }
 
@@ -303,6 +316,11 @@ void TutorialFingerView::Place() {
     handAlpha = 1.f - Smooth(t);
     trailAlpha = 1.f - Smooth(t);
   }
+
+  const float shown = 1.f - _away;
+  handAlpha *= shown;
+  ringAlpha *= shown;
+  trailAlpha *= shown;
 
   const zr::Vector3 tip = onScreen(PointAt(along));
   hand->transform().SetPosition(tip);

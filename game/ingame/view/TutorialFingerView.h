@@ -43,6 +43,7 @@ class TutorialFingerView : public zr::Component {
   zr::Vector3 PointAt(float along) const;
 
   float _time = 0.f;
+  float _away = 0.f;  // 1 while the player's own finger is down
   zr::Ref<zr::SceneObject> _overlay;
   zr::Ref<zr::RectTransform> _hand;
   zr::Ref<zr::RectTransform> _ring;

@@ -106,9 +106,9 @@ Shape FreshShape(Draw& draw, const StageGeometry& g, bool low = false) {
   const int middles = draw.Index(4);
   for (int i = 0; i < middles; ++i) {
     const double along = std::clamp((i + 1.0) / (middles + 1.0) + draw.Uniform(-0.1, 0.1), 0.05, 0.95);
-    s.controls.push_back({first.x + (last.x - first.x) * along + draw.Uniform(-0.25, 0.25) * span,
-                          first.y + (last.y - first.y) * along +
-                              (low ? draw.Uniform(-2.5, 0.5) : draw.Uniform(-1.0, 3.5))});
+    s.controls.push_back(
+        {first.x + (last.x - first.x) * along + draw.Uniform(-0.25, 0.25) * span,
+         first.y + (last.y - first.y) * along + (low ? draw.Uniform(-2.5, 0.5) : draw.Uniform(-1.0, 3.5))});
   }
   s.controls.push_back(last);
   return s;
@@ -191,7 +191,8 @@ std::string ScriptOf(const Line& line) {
   // points by their length, the last at the end), then the up after the hold.
   std::vector<double> along(smoothed.size(), 0.0);
   for (size_t i = 1; i < smoothed.size(); ++i)
-    along[i] = along[i - 1] + std::hypot(smoothed[i].x - smoothed[i - 1].x, smoothed[i].y - smoothed[i - 1].y);
+    along[i] =
+        along[i - 1] + std::hypot(smoothed[i].x - smoothed[i - 1].x, smoothed[i].y - smoothed[i - 1].y);
   auto at = [&](double s) {
     size_t i = 1;
     while (i + 1 < smoothed.size() && along[i] < s) ++i;
@@ -209,7 +210,8 @@ std::string ScriptOf(const Line& line) {
   const int steps = std::max(1, static_cast<int>(std::lround(line.duration / kFrame)));
   for (int k = 1; k <= steps; ++k) {
     const double u = static_cast<double>(k) / steps;
-    out += ",\n " + touch(line.wait + line.duration * u, "move", k == steps ? smoothed.back() : at(along.back() * u));
+    out += ",\n " +
+           touch(line.wait + line.duration * u, "move", k == steps ? smoothed.back() : at(along.back() * u));
   }
   out += ",\n " + touch(line.wait + line.duration + kFrame + line.hold, "up", smoothed.back()) + "]\n";
   return out;

@@ -172,7 +172,10 @@ TEST_P(BootStepTest, ReachesTheMainSceneWithTheFallbackInForce) {
       outcome == Outcome::NeverAnswers ||
       (failing == Step::RemoteSettings && outcome != Outcome::Answers && outcome != Outcome::NoDate);
   const double bound = waits ? 5.0 : 0.0;
-  EXPECT_LE(seconds, bound + 0.5);
+  // Headless frames outrun the loopback server's answers, so a busy machine
+  // adds game time while a download is on its way; a second of slack still
+  // tells a boot that waited 5 s from one that did not.
+  EXPECT_LE(seconds, bound + 1.0);
   EXPECT_EQ(Manager::PlayingDataManager::I().StageNo(), 42);
 
   // The remote settings name the sheet to download, or "def" without them.

@@ -28,6 +28,7 @@ namespace App::Core::Controller {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.f;
+constexpr float kDimmedChoiceAlpha = 0.35f;
 
 // Screen pixels per canvas unit at `rect`: world space under a screen-space
 // canvas is pixels, so the bursts keep their size on every screen.
@@ -93,6 +94,7 @@ void UIClearController::Show(const Const::ResultData& resultData, bool useRoulet
   _resultData = resultData;
   if (_claimCoinText) _claimCoinText->SetText(std::to_string(resultData.ClaimCoin));
   if (_mBtnNext) _mBtnNext->sceneObject().SetActive(true);
+  DimChoices(false);
   zr::Trace::Event("clear_screen",
                    {{"what", "show"}, {"roulette", useRoulette}, {"claim", resultData.ClaimCoin}});
 
@@ -150,9 +152,20 @@ void UIClearController::SetButtonsEnabled(bool enabled) {
   if (_mBtnNext) _mBtnNext->SetEnabled(enabled);
 }
 
+void UIClearController::DimChoices(bool dim) {
+  for (zr::Component* button :
+       {static_cast<zr::Component*>(_mBtnStop.get()), static_cast<zr::Component*>(_mBtnNext.get())}) {
+    if (!button) continue;
+    auto* group = button->GetComponent<zr::CanvasGroup>();
+    if (!group) group = button->sceneObject().AddComponent<zr::CanvasGroup>();
+    group->SetAlpha(dim ? kDimmedChoiceAlpha : 1.f);
+  }
+}
+
 void UIClearController::OnClickNext() {
   zr::Trace::Event("clear_screen", {{"what", "next"}});
   SetButtonsEnabled(false);
+  DimChoices(true);
   FlyCoins(_mCoinIconRect.get(), kPlainFlightRadius);
 }
 
@@ -167,6 +180,7 @@ void UIClearController::OnClickStopRoulette() {
   const int rate = View::UIRoulette::RoundHalfEven(_mRoulette->StopRoulette());
   zr::Trace::Event("clear_screen", {{"what", "stop"}, {"rate", rate}});
   SetButtonsEnabled(false);
+  DimChoices(true);
   if (rate < 2) {
     FlyCoins(_mCoinIconRect.get(), kPlainFlightRadius);
     return;
@@ -197,6 +211,7 @@ void UIClearController::OnReward(bool isReward, int rate) {
     FlyCoins(_mRouletteCoinIconRect.get(), kRouletteFlightRadius);
   } else {
     SetButtonsEnabled(true);
+    DimChoices(false);
     if (_mRoulette) _mRoulette->StartRoulette();
   }
 }

@@ -88,6 +88,9 @@ class UIClearController : public zr::Component, public IUIClearScreen {
  private:
   void BindButtons();
   void SetButtonsEnabled(bool enabled);
+  // Once a choice is made its buttons fade back, so the coins' flight is
+  // all that draws the eye; a declined ad brings them back.
+  void DimChoices(bool dim);
   void FlyCoins(zr::RectTransform* startRect, float radius);
   void OnReward(bool isReward, int rate);
   void RaiseShown();

@@ -23,6 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ziprail::solver::RunSetup;
 using ziprail::solver::Solve;
 using ziprail::solver::SolveOptions;
 using ziprail::solver::SolveResult;
@@ -171,6 +172,54 @@ TEST_F(SolverTest, ALineIsSmoothedThroughItsPointsAndWrittenAsOneDrag) {
   EXPECT_DOUBLE_EQ(script[0]["t"].get<double>(), 0.5);
   EXPECT_DOUBLE_EQ(script[0]["duration"].get<double>(), 0.9);
   EXPECT_EQ(script[0]["drag"].size(), points.size());
+}
+
+TEST_F(SolverTest, ALineWithAHoldIsWrittenAsTheDragsTouchesLiftedAfterTheHold) {
+  ziprail::solver::Line line;
+  line.wait = 0.5;
+  line.duration = 0.5;
+  line.hold = 1.25;
+  line.controls = {{100, 300}, {200, 250}, {300, 400}};
+  const auto points = line.Smoothed();
+  const auto script = nlohmann::json::parse(ziprail::solver::ScriptOf(line));
+  ASSERT_TRUE(script.is_array());
+  const size_t moves = 30;  // one a frame through the drag
+  ASSERT_EQ(script.size(), moves + 2);
+  EXPECT_EQ(script.front()["touch"], "down");
+  EXPECT_DOUBLE_EQ(script.front()["t"].get<double>(), 0.5);
+  EXPECT_DOUBLE_EQ(script.front()["x"].get<double>(), points.front().x);
+  double before = 0.5;
+  for (size_t i = 1; i <= moves; ++i) {
+    EXPECT_EQ(script[i]["touch"], "move") << i;
+    EXPECT_GT(script[i]["t"].get<double>(), before) << i;
+    before = script[i]["t"].get<double>();
+  }
+  EXPECT_NEAR(before, 1.0, 1e-3) << "the last move ends the drag";
+  EXPECT_DOUBLE_EQ(script[moves]["x"].get<double>(), points.back().x);
+  EXPECT_DOUBLE_EQ(script[moves]["y"].get<double>(), points.back().y);
+  EXPECT_EQ(script.back()["touch"], "up");
+  EXPECT_NEAR(script.back()["t"].get<double>(), 1.0 + kFrame + 1.25, 1e-3);
+  EXPECT_DOUBLE_EQ(script.back()["y"].get<double>(), points.back().y);
+}
+
+TEST_F(SolverTest, AHoldStartsTheRideThatMuchLater) {
+  SolveOptions options;
+  options.setup.stageNo = 4;
+  options.budgetSeconds = 60;
+  const SolveResult found = Solve(options);
+  ASSERT_TRUE(found.solved) << found.why;
+  RunSetup setup;
+  setup.stageNo = 4;
+  setup.settings.emplace_back("standalone_config", R"({"immediate_clear": 0})");
+  const auto geometry = ziprail::solver::ProbeStage(setup);
+  ASSERT_TRUE(geometry.found) << geometry.why;
+  ziprail::solver::Line held = found.line;
+  held.hold = 0.75;
+  const auto outcome = ziprail::solver::TryLine(setup, geometry, held);
+  ASSERT_TRUE(outcome.cleared) << outcome.end;
+  // The touches are written to the millisecond, so a move may come a frame
+  // off the drag's own and the ride swing a little differently.
+  EXPECT_NEAR(outcome.landingTime, found.outcome.landingTime + 0.75, 4 * kFrame);
 }
 
 // The command-line tool: a script on standard output or in a file; a wrong

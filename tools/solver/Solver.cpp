@@ -34,6 +34,16 @@ constexpr double kRefusedAfter = 0.3;
 constexpr int kSamplesPerSegment = 6;
 // The closest misses kept to bend further.
 constexpr size_t kElite = 4;
+// After this many tries without a clear, some tries hold a close miss at its
+// last point for up to kLongestHold before the lift, which times the ride
+// against traps that move all the time, and some are fresh low lines, which
+// pass under what hangs over the way; the earlier tries are the plain search.
+constexpr int kRetimeAfter = 60;
+constexpr double kRetimeShare = 0.3;
+// Of the other late tries, the share that are fresh low lines.
+constexpr double kLowShare = 0.3;
+constexpr double kLongestHold = 4.5;
+constexpr double kFrame = 1.0 / 60.0;
 
 double Round(double v, double step) { return std::round(v / step) * step; }
 
@@ -58,7 +68,7 @@ class Draw {
 
 // A try in stage units: x right, y up, from the handle; turned into pixels at the end.
 struct Shape {
-  double wait = 0.3, duration = 0.8;
+  double wait = 0.3, duration = 0.8, hold = 0;
   std::vector<Point> controls;
 };
 
@@ -66,6 +76,7 @@ Line ToLine(const Shape& shape, const StageGeometry& g) {
   Line line;
   line.wait = Round(shape.wait, 1.0 / 60.0);
   line.duration = Round(shape.duration, 0.01);
+  line.hold = Round(shape.hold, kFrame);
   for (const Point& p : shape.controls)
     line.controls.push_back({Round(g.start.x + p.x * g.unit, 0.1), Round(g.start.y - p.y * g.unit, 0.1)});
   return line;
@@ -78,7 +89,9 @@ Point GoalUnits(const StageGeometry& g) {
 
 // A fresh line aimed at the goal: off the handle towards it, over a few
 // points that may rise above what lies between, released above the goal.
-Shape FreshShape(Draw& draw, const StageGeometry& g) {
+// A low one keeps its points near or under the straight way, to pass under
+// what hangs over it, and ends just above the goal.
+Shape FreshShape(Draw& draw, const StageGeometry& g, bool low = false) {
   const Point goal = GoalUnits(g);
   const double towards = goal.x >= 0 ? 1.0 : -1.0;
   const double halfWidth = g.goalHalfWidth / g.unit;
@@ -86,14 +99,16 @@ Shape FreshShape(Draw& draw, const StageGeometry& g) {
   s.wait = draw.Chance(0.6) ? 0.3 : draw.Uniform(0.3, 4.0);
   s.duration = draw.Uniform(0.5, 1.5);
   const Point first{towards * draw.Uniform(0.05, 0.5), draw.Uniform(-0.5, 0.3)};
-  const Point last{goal.x + draw.Uniform(-0.8, 0.8) * halfWidth, goal.y + draw.Uniform(0.4, 3.0)};
+  const Point last{goal.x + draw.Uniform(-0.8, 0.8) * halfWidth,
+                   goal.y + (low ? draw.Uniform(0.3, 1.5) : draw.Uniform(0.4, 3.0))};
   const double span = std::hypot(last.x - first.x, last.y - first.y);
   s.controls.push_back(first);
   const int middles = draw.Index(4);
   for (int i = 0; i < middles; ++i) {
     const double along = std::clamp((i + 1.0) / (middles + 1.0) + draw.Uniform(-0.1, 0.1), 0.05, 0.95);
-    s.controls.push_back({first.x + (last.x - first.x) * along + draw.Uniform(-0.25, 0.25) * span,
-                          first.y + (last.y - first.y) * along + draw.Uniform(-1.0, 3.5)});
+    s.controls.push_back(
+        {first.x + (last.x - first.x) * along + draw.Uniform(-0.25, 0.25) * span,
+         first.y + (last.y - first.y) * along + (low ? draw.Uniform(-2.5, 0.5) : draw.Uniform(-1.0, 3.5))});
   }
   s.controls.push_back(last);
   return s;
@@ -104,11 +119,19 @@ Shape Bent(Draw& draw, const Shape& from, double spread) {
   Shape s = from;
   s.wait = std::clamp(s.wait + draw.Normal(0.25 * spread), 0.25, 6.0);
   s.duration = std::clamp(s.duration + draw.Normal(0.15 * spread), 0.4, 2.0);
+  if (s.hold > 0) s.hold = std::clamp(s.hold + draw.Normal(0.25 * spread), 0.0, kLongestHold);
   for (size_t i = 0; i < s.controls.size(); ++i) {
     const double sigma = (i == 0 ? 0.1 : 0.4) * spread;
     s.controls[i].x += draw.Normal(sigma);
     s.controls[i].y += draw.Normal(sigma);
   }
+  return s;
+}
+
+// A near miss drawn the same way and lifted after a fresh hold.
+Shape Retimed(Draw& draw, const Shape& from) {
+  Shape s = from;
+  s.hold = draw.Uniform(kFrame, kLongestHold);
   return s;
 }
 
@@ -156,11 +179,42 @@ std::string ScriptOf(const Line& line) {
     std::snprintf(text, sizeof text, "%.*f", decimals, v);
     return std::string(text);
   };
-  std::string points;
-  for (const Point& p : line.Smoothed())
-    points += (points.empty() ? "[" : ",[") + number(p.x, 1) + "," + number(p.y, 1) + "]";
-  return "[{\"t\":" + number(line.wait, 3) + ",\"drag\":[" + points +
-         "],\"duration\":" + number(line.duration, 3) + "}]\n";
+  const std::vector<Point> smoothed = line.Smoothed();
+  if (line.hold <= 0 || smoothed.empty()) {
+    std::string points;
+    for (const Point& p : smoothed)
+      points += (points.empty() ? "[" : ",[") + number(p.x, 1) + "," + number(p.y, 1) + "]";
+    return "[{\"t\":" + number(line.wait, 3) + ",\"drag\":[" + points +
+           "],\"duration\":" + number(line.duration, 3) + "}]\n";
+  }
+  // The touches a drag gives (the down, a move every frame along the
+  // points by their length, the last at the end), then the up after the hold.
+  std::vector<double> along(smoothed.size(), 0.0);
+  for (size_t i = 1; i < smoothed.size(); ++i)
+    along[i] =
+        along[i - 1] + std::hypot(smoothed[i].x - smoothed[i - 1].x, smoothed[i].y - smoothed[i - 1].y);
+  auto at = [&](double s) {
+    size_t i = 1;
+    while (i + 1 < smoothed.size() && along[i] < s) ++i;
+    if (i >= smoothed.size()) return smoothed.back();
+    const double span = along[i] - along[i - 1];
+    const double u = span > 0 ? std::clamp((s - along[i - 1]) / span, 0.0, 1.0) : 1.0;
+    return Point{smoothed[i - 1].x + (smoothed[i].x - smoothed[i - 1].x) * u,
+                 smoothed[i - 1].y + (smoothed[i].y - smoothed[i - 1].y) * u};
+  };
+  auto touch = [&](double t, const char* kind, const Point& p) {
+    return "{\"t\":" + number(t, 4) + ",\"touch\":\"" + kind + "\",\"x\":" + number(p.x, 1) +
+           ",\"y\":" + number(p.y, 1) + "}";
+  };
+  std::string out = "[" + touch(line.wait, "down", smoothed.front());
+  const int steps = std::max(1, static_cast<int>(std::lround(line.duration / kFrame)));
+  for (int k = 1; k <= steps; ++k) {
+    const double u = static_cast<double>(k) / steps;
+    out += ",\n " +
+           touch(line.wait + line.duration * u, "move", k == steps ? smoothed.back() : at(along.back() * u));
+  }
+  out += ",\n " + touch(line.wait + line.duration + kFrame + line.hold, "up", smoothed.back()) + "]\n";
+  return out;
 }
 
 StageGeometry ProbeStage(const RunSetup& setup) {
@@ -206,7 +260,7 @@ StageGeometry ProbeStage(const RunSetup& setup) {
 
 AttemptOutcome TryLine(const RunSetup& setup, const StageGeometry& g, const Line& line) {
   AttemptOutcome out;
-  const double lifted = line.wait + line.duration + 1.0 / 60.0;
+  const double lifted = line.wait + line.duration + kFrame + line.hold;
   size_t seen = 0;
   bool riding = false, landed = false, dead = false;
   double nearest = 1e9, last = 1e9;
@@ -289,6 +343,9 @@ SolveResult Solve(const SolveOptions& options) {
     return result;
   }
   Draw draw(options.seed);
+  // The retimed tries draw from a stream of their own, so the plain search
+  // makes the same tries as it would without them until the first of them.
+  Draw timing(options.seed ^ 0x9E3779B9u);
   struct Scored {
     Shape shape;
     double score;
@@ -301,7 +358,13 @@ SolveResult Solve(const SolveOptions& options) {
     // and more finely.
     const double bendShare = std::min(0.75, 0.1 * result.attempts);
     Shape shape;
-    if (!elite.empty() && draw.Chance(bendShare)) {
+    const bool late = result.attempts >= kRetimeAfter;
+    if (late && !elite.empty() && timing.Chance(kRetimeShare)) {
+      shape = Retimed(timing, elite[static_cast<size_t>(timing.Index(static_cast<int>(elite.size())))].shape);
+    } else if (late && timing.Chance(kLowShare)) {
+      shape = FreshShape(timing, g, true);
+      if (timing.Chance(0.5)) shape = Retimed(timing, shape);
+    } else if (!elite.empty() && draw.Chance(bendShare)) {
       const Scored& base = elite[static_cast<size_t>(draw.Index(static_cast<int>(elite.size())))];
       shape = Bent(draw, base.shape, std::clamp(base.score / 3.0, 0.15, 1.0));
     } else {
@@ -315,7 +378,9 @@ SolveResult Solve(const SolveOptions& options) {
     if (options.log) {
       std::ostringstream note;
       note << "try " << result.attempts << ": " << outcome.end << " (score " << outcome.score << ", wait "
-           << line.wait << " s, " << line.controls.size() << " points)";
+           << line.wait << " s, ";
+      if (line.hold > 0) note << "hold " << line.hold << " s, ";
+      note << line.controls.size() << " points)";
       options.log(note.str());
     }
     if (outcome.cleared) {

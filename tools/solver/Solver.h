@@ -1,11 +1,15 @@
 #pragma once
 // Finds a line that clears a built-in stage. A line is a wait, then one drag
 // of the finger through a few control points, smoothed into the points a
-// finger gives; each try is a whole headless run of the stand-alone in-game
-// scene (the real controller, line presenter, ride and goal, HeadlessRun.h)
-// judged by its trace and by how near the rider came to the goal. The search
-// starts from lines aimed at the goal, then bends and retimes the closest
-// misses; the same seed makes the same tries in the same order. A line
+// finger gives, and a hold at its last point before the finger is lifted
+// (the lift starts the ride, so the hold times it against moving traps).
+// Each try is a whole headless run of the stand-alone in-game scene (the
+// real controller, line presenter, ride and goal, HeadlessRun.h) judged by
+// its trace and by how near the rider came to the goal. The search starts
+// from lines aimed at the goal, then bends and retimes the closest misses;
+// when that has not cleared the stage after a while, it also holds the
+// closest misses longer before the lift, to time the ride against what
+// moves. The same seed makes the same tries in the same order. A line
 // counts once the rider has come to rest on the goal through the whole
 // landing countdown, so it clears with the countdown on or off.
 //
@@ -29,13 +33,15 @@ struct Point {
 struct Line {
   double wait = 0.3;            // game seconds before the finger goes down
   double duration = 0.8;        // of the drag
+  double hold = 0;              // seconds the finger rests at the last point before it is lifted
   std::vector<Point> controls;  // where the finger passes, first to last
 
   // The drag's points: a Catmull-Rom curve through the controls, a few points a segment.
   std::vector<Point> Smoothed() const;
 };
 
-// The --script file of a line: one drag entry.
+// The --script file of a line: one drag entry; with a hold, the same
+// touches one by one (the down, a move every frame of the drag, the up after the hold).
 std::string ScriptOf(const Line& line);
 
 // Where things are at the start of the stage, in script pixels.

@@ -25,7 +25,9 @@
 namespace MardleLib {
 
 inline bool HasNaNPoint(const zr::Vector2& v) { return std::isnan(v.x) || std::isnan(v.y); }
-inline bool HasNaNPoint(const zr::Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+inline bool HasNaNPoint(const zr::Vector3& v) {
+  return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+}
 inline bool IsFinitePoint(const zr::Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 inline bool IsFinitePoint(const zr::Vector3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -80,8 +82,8 @@ struct PathWalk {
   // playing, on a bad time or index, or when a reverse handler gave a new path
   // or restarted (it has set everything up for that).
   template <class LoopMode, class SetPosition, class OnReverse>
-  std::optional<Step> Advance(float deltaTime, const float& speed, const LoopMode& mode, SetPosition&& setPosition,
-                              OnReverse&& onReverse) {
+  std::optional<Step> Advance(float deltaTime, const float& speed, const LoopMode& mode,
+                              SetPosition&& setPosition, OnReverse&& onReverse) {
     if (!playing || !points) return std::nullopt;
     if (!std::isfinite(deltaTime) || deltaTime < 0) return std::nullopt;
     const auto& p = *points;

@@ -19,6 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "game/util/MulticastDelegate.h"
+#include "game/util/PathWalk.h"
 
 namespace zr {
 class Rigidbody;
@@ -38,7 +39,7 @@ class MoveAlongPositionsController : public zr::Component {
   void SetPositions(const std::vector<zr::Vector3>& positions);
   void Play();
   void Resume() { Play(); }
-  void Stop() { _mIsPlaying = false; }
+  void Stop() { _walk.playing = false; }
   void Pause() { Stop(); }
   // Back to the start of the stored path, measured from where the object is now, and moving.
   void Restart();
@@ -50,11 +51,11 @@ class MoveAlongPositionsController : public zr::Component {
   std::vector<zr::Vector3> GetRestPositions() const;
   // The last stored point (zero without a path).
   zr::Vector3 ReachPoint() const;
-  int CurrentTargetPositionIndex() const { return _mCurrentTargetPositionIndex; }
+  int CurrentTargetPositionIndex() const { return _walk.index; }
 
-  bool isPlaying() const { return _mIsPlaying; }
-  bool hasPositions() const { return _mTargetPositions.has_value(); }
-  bool isDirectionPlus() const { return _mIsDirectionPlus; }
+  bool isPlaying() const { return _walk.playing; }
+  bool hasPositions() const { return _walk.points.has_value(); }
+  bool isDirectionPlus() const { return _walk.directionPlus; }
 
   // One move of `deltaTime` seconds; the frame or the fixed step calls it.
   void MoveStep(float deltaTime);
@@ -87,19 +88,10 @@ class MoveAlongPositionsController : public zr::Component {
   void AdjustFoward(const zr::Vector3& targetPos);
   void SetPosition(zr::Vector3 pos);
   zr::Rigidbody* Body();
-  // Loop and Reverse: how far one full round of the path goes (0 when it goes nowhere).
-  float CycleLength() const;
 
-  float _mElapsedMoveTime = 0;
-  float _mTotalMoveTime = 0;
-  std::optional<std::vector<zr::Vector3>> _mTargetPositions;
-  zr::Vector3 _mFromPosition;
-  bool _mIsPlaying = false;
-  int _mCurrentTargetPositionIndex = 0;
-  bool _mIsDirectionPlus = true;
+  PathWalk<zr::Vector3> _walk;
   zr::Ref<zr::Rigidbody> _mRigidbody;
   bool _mRigidbodyLookedUp = false;
-  int _mPathVersion = 0;  // counts resets, so a step notices one made by a callback
 };
 
 }  // namespace MardleLib

@@ -17,6 +17,7 @@
 #include "engine/math/Vector3.h"
 #include "game/util/IMover.h"
 #include "game/util/MulticastDelegate.h"
+#include "game/util/PathWalk.h"
 
 namespace zr {
 class Rigidbody2D;
@@ -37,15 +38,15 @@ class RigidbodyMover2D : public zr::Component, public IMover2D {
   void SetPositions(const std::vector<zr::Vector2>& positions) override;
   void Play() override;
   void Resume() override { Play(); }
-  void Stop() override { _isPlaying = false; }
+  void Stop() override { _walk.playing = false; }
   void Pause() override { Stop(); }
   void Restart() override;
   void SetSpeed(float speed) { _Speed = speed; }
   float GetSpeed() const { return _Speed; }
 
-  bool isPlaying() const { return _isPlaying; }
-  int CurrentTargetPositionIndex() const { return _curTargetPositionIndex; }
-  const std::optional<std::vector<zr::Vector2>>& targetPositions() const { return _targetPositions; }
+  bool isPlaying() const { return _walk.playing; }
+  int CurrentTargetPositionIndex() const { return _walk.index; }
+  const std::optional<std::vector<zr::Vector2>>& targetPositions() const { return _walk.points; }
 
   // One move of `deltaTime` seconds; the physics step calls it.
   void MoveStep(float deltaTime);
@@ -73,18 +74,10 @@ class RigidbodyMover2D : public zr::Component, public IMover2D {
   void AdjustForward(zr::Vector2 targetPos);
   void SetPosition(zr::Vector2 pos);
   zr::Rigidbody2D* Body();
-  float CycleLength() const;
 
-  float _elapsedMoveTime = 0;
-  float _totalMoveTime = 0;
-  std::optional<std::vector<zr::Vector2>> _targetPositions;
-  zr::Vector2 _fromPosition;
-  bool _isPlaying = false;
-  int _curTargetPositionIndex = 0;
-  bool _isDirectionPlus = true;
+  PathWalk<zr::Vector2> _walk;
   zr::Ref<zr::Rigidbody2D> _rigidbody;
   bool _rigidbodyLookedUp = false;
-  int _pathVersion = 0;
 };
 
 }  // namespace MardleLib

@@ -116,6 +116,38 @@ TEST_F(Mover2DTest, TravelsTheBodyExactlyAlongThePathInEachLoopMode) {
   }
 }
 
+// What a turn's handler does takes effect within the step that turned.
+TEST_F(Mover2DTest, AReverseHandlerMayGiveANewPathOrANewSpeed) {
+  // A new path: the turning step moves no further, and the body rides the new path to its end.
+  Spawn(kLoopMode::Reverse);
+  mover->DelegateOnReverse += [this](bool) { mover->SetPositions({{0, 2}}); };
+  mover->SetPositions({{0, 0}, {1.05f, 0}});
+  mover->Play();
+  Frames(11);  // turns in step 11, from (1, 0)
+  EXPECT_NEAR(XY(object).x, 1, 1e-4f);
+  EXPECT_NEAR(XY(object).y, 0, 1e-4f);
+  ASSERT_TRUE(mover->targetPositions());
+  EXPECT_EQ(*mover->targetPositions(), (std::vector<V2>{{0, 2}}));
+  Frames(30);  // sqrt 5 at 0.1 a step
+  EXPECT_NEAR(XY(object).x, 0, 1e-4f);
+  EXPECT_NEAR(XY(object).y, 2, 1e-4f);
+  EXPECT_EQ(reached, 1);
+  EXPECT_EQ(reverses, std::vector<bool>{false});
+  engine->DestroyImmediate(object);
+  reverses.clear();
+
+  // A new speed: the distance carried past the turn stays 0.05, the way back goes at 10.
+  Spawn(kLoopMode::Reverse);
+  mover->DelegateOnReverse += [this](bool) { mover->SetSpeed(10); };
+  mover->SetPositions({{0, 0}, {1.05f, 0}});
+  mover->Play();
+  Frames(13);  // at (1, 0) after the turn, then two steps of 0.2
+  EXPECT_NEAR(XY(object).x, 0.6f, 1e-4f);
+  EXPECT_NEAR(XY(object).y, 0, 1e-4f);
+  EXPECT_TRUE(mover->isPlaying());
+  EXPECT_EQ(reverses, std::vector<bool>{false});
+}
+
 TEST_F(Mover2DTest, FixedAxesTakeTheObjectsPositionAndReverseStartRunsBackwards) {
   Spawn(kLoopMode::None, {0, 2, 0});
   mover->_Fix.Y = true;

@@ -2,7 +2,7 @@
 // it finds, and that line, written as a script, clears the stage in the game
 // binary too. One test per stage so they run side by side; a failure names
 // the stage and the seed that replays it (tools/solve N --seed S --verbose).
-// ZIPRAIL_SOLVE_SEED and ZIPRAIL_SOLVE_BUDGET (wall seconds a stage) change
+// ZIPRAIL_SOLVE_SEED, ZIPRAIL_SOLVE_TRIES and ZIPRAIL_SOLVE_BUDGET change
 // the search.
 #include <gtest/gtest.h>
 
@@ -80,7 +80,11 @@ TEST_P(SolveStageTest, IsClearedByAFoundLineThatClearsItInTheGame) {
   SolveOptions options;
   options.setup.stageNo = stage;
   options.seed = static_cast<unsigned>(EnvNumber("ZIPRAIL_SOLVE_SEED", 1));
-  options.budgetSeconds = static_cast<double>(EnvNumber("ZIPRAIL_SOLVE_BUDGET", 90));
+  // The search is bounded by its tries, so a stage passes or fails alike on a
+  // fast machine, a loaded one or under an emulator; the wall budget is only
+  // a safety net.
+  options.maxAttempts = static_cast<int>(EnvNumber("ZIPRAIL_SOLVE_TRIES", 200));
+  options.budgetSeconds = static_cast<double>(EnvNumber("ZIPRAIL_SOLVE_BUDGET", 3600));
   const SolveResult result = Solve(options);
   ASSERT_TRUE(result.solved) << "stage " << stage << " was not cleared: " << result.why
                              << "\nreplay the search: tools/solve " << stage << " --seed " << options.seed

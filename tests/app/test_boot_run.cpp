@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/AppRun.h"
+#include "support/Emulator.h"
 
 namespace ziprail {
 namespace {
@@ -76,6 +77,8 @@ class DataServer {
     const auto exe = test::Executable().parent_path().parent_path() / "tools" / "data_server";
     std::vector<std::string> args = {exe.string(), "--port", "0", "--root", "tools/data_server_sample"};
     args.insert(args.end(), flags.begin(), flags.end());
+    // A cross build's server runs under the emulator, as the test itself does.
+    if (const std::string emulator = zr::test::EmulatorCommand(); !emulator.empty()) args.insert(args.begin(), emulator);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -4,45 +4,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/EngineOwned.h"
 #include "engine/tween/Tween.h"
 
 namespace zr {
-namespace {
-
-// Which engine has which manager. The engine's hook owns the manager; this
-// only remembers it, so an engine that is gone leaves an expired entry (even
-// if a new engine later gets the same address).
-struct ManagerSlot {
-  const Engine* engine;
-  std::weak_ptr<TweenManager> manager;
-};
-
-std::vector<ManagerSlot>& Slots() {
-  static std::vector<ManagerSlot> slots;
-  return slots;
-}
-
-}  // namespace
-
-TweenManager* TweenManager::Existing() {
-  const Engine* engine = Engine::TryCurrent();
-  if (!engine) return nullptr;
-  for (auto& slot : Slots())
-    if (slot.engine == engine)
-      if (auto manager = slot.manager.lock()) return manager.get();
-  return nullptr;
-}
+TweenManager* TweenManager::Existing() { return detail::EngineOwned<TweenManager>::Existing(); }
 
 TweenManager* TweenManager::ForCurrentEngine() {
-  if (TweenManager* existing = Existing()) return existing;
-  Engine* engine = Engine::TryCurrent();
-  if (!engine) return nullptr;
-  auto& slots = Slots();
-  std::erase_if(slots, [engine](const ManagerSlot& s) { return s.engine == engine || s.manager.expired(); });
-  auto manager = std::make_shared<TweenManager>();
-  engine->AddHook(FramePhase::Update, [manager] { manager->Update(); });
-  slots.push_back({engine, manager});
-  return manager.get();
+  return detail::EngineOwned<TweenManager>::ForCurrentEngine(
+      false, [](Engine& engine, const std::shared_ptr<TweenManager>& manager) {
+        engine.AddHook(FramePhase::Update, [manager] { manager->Update(); });
+      });
 }
 
 TweenManager::~TweenManager() {

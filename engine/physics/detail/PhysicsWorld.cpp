@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/EngineOwned.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -18,17 +19,6 @@
 
 namespace zr::detail {
 namespace {
-
-// Which engine has which world. The engine's fixed-step hook owns the world;
-// this only remembers it, so a world never outlives its engine.
-struct WorldSlot {
-  const Engine* engine;
-  std::weak_ptr<PhysicsWorld> world;
-};
-std::vector<WorldSlot>& Slots() {
-  static std::vector<WorldSlot> slots;
-  return slots;
-}
 
 bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
   for (int i = 0; i < 16; ++i)
@@ -149,25 +139,13 @@ void PhysicsWorld::Queue(ColliderEntry& c) {
   _queue.push_back(&c);
 }
 
-PhysicsWorld* PhysicsWorld::Existing() {
-  const Engine* engine = Engine::TryCurrent();
-  if (!engine) return nullptr;
-  for (auto& s : Slots())
-    if (s.engine == engine)
-      if (auto w = s.world.lock()) return w.get();
-  return nullptr;
-}
+PhysicsWorld* PhysicsWorld::Existing() { return EngineOwned<PhysicsWorld>::Existing(); }
 
 PhysicsWorld* PhysicsWorld::ForCurrentEngine() {
-  if (PhysicsWorld* w = Existing()) return w;
-  Engine* engine = Engine::TryCurrent();
-  if (!engine || engine->isShuttingDown()) return nullptr;
-  auto& slots = Slots();
-  std::erase_if(slots, [engine](const WorldSlot& s) { return s.engine == engine || s.world.expired(); });
-  auto world = std::make_shared<PhysicsWorld>();
-  engine->AddHook(FramePhase::FixedStep, [world, engine] { world->Step(engine->clock().fixedDeltaTime); });
-  slots.push_back({engine, world});
-  return world.get();
+  return EngineOwned<PhysicsWorld>::ForCurrentEngine(true, [](Engine& engine,
+                                                              const std::shared_ptr<PhysicsWorld>& world) {
+    engine.AddHook(FramePhase::FixedStep, [world, e = &engine] { world->Step(e->clock().fixedDeltaTime); });
+  });
 }
 
 float PhysicsWorld::fixedDeltaTime() const {

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/EngineOwned.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -17,17 +18,6 @@
 
 namespace zr::detail {
 namespace {
-
-// Which engine has which world. The engine's fixed-step hook owns the world;
-// this only remembers it, so a world never outlives its engine.
-struct WorldSlot {
-  const Engine* engine;
-  std::weak_ptr<PhysicsWorld2D> world;
-};
-std::vector<WorldSlot>& Slots() {
-  static std::vector<WorldSlot> slots;
-  return slots;
-}
 
 // Box2D refuses degenerate polygons; this is its own smallest length.
 constexpr float kMinExtent = b2_linearSlop;
@@ -103,25 +93,14 @@ PhysicsWorld2D::~PhysicsWorld2D() {
   // b2World frees its bodies and fixtures itself.
 }
 
-PhysicsWorld2D* PhysicsWorld2D::Existing() {
-  const Engine* engine = Engine::TryCurrent();
-  if (!engine) return nullptr;
-  for (auto& s : Slots())
-    if (s.engine == engine)
-      if (auto w = s.world.lock()) return w.get();
-  return nullptr;
-}
+PhysicsWorld2D* PhysicsWorld2D::Existing() { return EngineOwned<PhysicsWorld2D>::Existing(); }
 
 PhysicsWorld2D* PhysicsWorld2D::ForCurrentEngine() {
-  if (PhysicsWorld2D* w = Existing()) return w;
-  Engine* engine = Engine::TryCurrent();
-  if (!engine || engine->isShuttingDown()) return nullptr;
-  auto& slots = Slots();
-  std::erase_if(slots, [engine](const WorldSlot& s) { return s.engine == engine || s.world.expired(); });
-  auto world = std::make_shared<PhysicsWorld2D>();
-  engine->AddHook(FramePhase::FixedStep, [world, engine] { world->Step(engine->clock().fixedDeltaTime); });
-  slots.push_back({engine, world});
-  return world.get();
+  return EngineOwned<PhysicsWorld2D>::ForCurrentEngine(
+      true, [](Engine& engine, const std::shared_ptr<PhysicsWorld2D>& world) {
+        engine.AddHook(FramePhase::FixedStep,
+                       [world, e = &engine] { world->Step(e->clock().fixedDeltaTime); });
+      });
 }
 
 float PhysicsWorld2D::fixedDeltaTime() const {

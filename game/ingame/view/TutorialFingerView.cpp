@@ -17,8 +17,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/util/PaintedTexture.h"
 
 namespace App::Game::View {
+
+using namespace MardleLib::Painting;
 
 namespace {
 
@@ -38,25 +41,6 @@ constexpr float kFadeEnd = 0.95f;
 constexpr float kStepAsideSeconds = 0.12f;
 constexpr float kComeBackSeconds = 0.3f;
 
-struct Rgba {
-  float r, g, b, a;
-};
-
-Rgba Hex(uint32_t rgb, float a = 1.f) {
-  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.f, static_cast<float>((rgb >> 8) & 0xFF) / 255.f,
-          static_cast<float>(rgb & 0xFF) / 255.f, a};
-}
-
-Rgba Over(Rgba bottom, Rgba top, float cover) {
-  const float a = std::clamp(top.a * cover, 0.f, 1.f);
-  const float outA = a + bottom.a * (1.f - a);
-  if (outA <= 0.f) return {0, 0, 0, 0};
-  auto ch = [&](float t, float b) { return (t * a + b * bottom.a * (1.f - a)) / outA; };
-  return {ch(top.r, bottom.r), ch(top.g, bottom.g), ch(top.b, bottom.b), outA};
-}
-
-float Cover(float d) { return std::clamp(0.5f - d, 0.f, 1.f); }
-
 float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) {
   const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
   const float h = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.f, 1.f);
@@ -66,18 +50,6 @@ float Capsule(float x, float y, float ax, float ay, float bx, float by, float r)
 float RoundedBox(float x, float y, float cx, float cy, float hx, float hy, float r) {
   const float qx = std::fabs(x - cx) - hx + r, qy = std::fabs(y - cy) - hy + r;
   return std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
-}
-
-std::shared_ptr<zr::Texture2D> Paint(int size, const char* name,
-                                     const std::function<Rgba(float, float)>& shade) {
-  auto texture = std::make_shared<zr::Texture2D>(size, size, name);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const Rgba c = shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-      texture->SetPixel(x, y, zr::Color32(byte(c.r), byte(c.g), byte(c.b), byte(c.a)));
-    }
-  return texture;
 }
 
 // Texels of the hand; its fingertip sits at (kTipX, kTipY), rows running upwards.
@@ -98,7 +70,7 @@ std::shared_ptr<zr::Texture2D> PaintHand() {
   };
   auto cuff = [](float x, float y) { return RoundedBox(x, y, 80.f, 20.f, 32.f, 12.f, 6.f); };
   const float outline = 5.f;
-  return Paint(kHandTexels, "hint_hand", [=](float x, float y) {
+  return Paint(kHandTexels, kHandTexels, "hint_hand", [=](float x, float y) {
     Rgba out{0, 0, 0, 0};
     // Shadow, down and to the right, softened.
     const float shadow = std::min(shape(x - 5.f, y + 6.f), cuff(x - 5.f, y + 6.f)) - outline;
@@ -132,7 +104,7 @@ std::shared_ptr<zr::Texture2D> PaintHand() {
 std::shared_ptr<zr::Texture2D> PaintRing() {
   const int size = 96;
   const float c = size * 0.5f;
-  return Paint(size, "hint_ring", [=](float x, float y) {
+  return Paint(size, size, "hint_ring", [=](float x, float y) {
     const float r = std::hypot(x - c, y - c);
     const float ring = std::fabs(r - (c - 8.f)) - 4.f;
     Rgba out{0, 0, 0, 0};
@@ -146,7 +118,7 @@ std::shared_ptr<zr::Texture2D> PaintRing() {
 std::shared_ptr<zr::Texture2D> PaintDot() {
   const int size = 32;
   const float c = size * 0.5f;
-  return Paint(size, "hint_dot", [=](float x, float y) {
+  return Paint(size, size, "hint_dot", [=](float x, float y) {
     const float r = std::hypot(x - c, y - c);
     Rgba out{0, 0, 0, 0};
     out = Over(out, Hex(0x22304A, 0.55f), Cover(r - (c - 1.f)));

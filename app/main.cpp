@@ -8,18 +8,15 @@
 
 #include "app/AppLoop.h"
 #include "app/AppOptions.h"
+#include "app/AppServices.h"
 #include "app/AppSettings.h"
 #include "app/ButtonPress.h"
 #include "app/InputScript.h"
 #include "app/ReportError.h"
-#include "engine/EngineComponents.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
-#include "engine/desktopads/DesktopAdMediation.h"
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/math/Random.h"
@@ -28,13 +25,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/services/DeepLink.h"
-#include "engine/services/DesktopAnalytics.h"
-#include "engine/services/DesktopHaptics.h"
-#include "engine/services/SystemBrowser.h"
 #include "engine/state/StateContext.h"
-#include "engine/ui/EventSystem.h"
-#include "game/GameComponents.h"
 
 namespace {
 
@@ -165,36 +156,7 @@ int main(int argc, char** argv) {
         if (scriptError.empty()) player->Deliver(zr::Time::timeAsDouble(), &scriptError);
       });
     }
-    zr::InstallInput(engine);
-    zr::InstallUi(engine);
-    zr::Audio::Install(engine);
-    // Sound only where someone can hear it; headless and off-screen runs record plays silently.
-    zr::Audio::OpenDevice(options.backend == ziprail::Backend::Window ? zr::AudioDeviceKind::Sdl
-                                                                      : zr::AudioDeviceKind::Null);
-    // Rumble likewise only beside a window; every feedback is traced either way.
-    zr::services::InstallHaptics(std::make_shared<zr::services::DesktopHaptics>(
-        options.backend == ziprail::Backend::Window ? zr::services::DesktopHaptics::Devices::Probe
-                                                    : zr::services::DesktopHaptics::Devices::None));
-
-    // Links open in the system browser beside a window; elsewhere they are only traced.
-    zr::services::InstallSystemBrowser(std::make_shared<zr::services::DesktopSystemBrowser>(
-        window ? zr::services::DesktopSystemBrowser::Mode::Launch
-               : zr::services::DesktopSystemBrowser::Mode::TraceOnly));
-    // The deep link the app was opened with.
-    zr::services::SetLaunchUrlParameter(options.urlParams);
-
-    // Ads drawn by the engine over the game, and analytics queued in the store
-    // and posted to the collector the settings name.
-    zr::services::InstallAdMediation(zr::services::DesktopAdMediation::FromAppSettings());
-    auto analytics = zr::services::DesktopAnalytics::FromAppSettings();
-    zr::services::InstallGameAnalytics(analytics);
-    zr::services::InstallAttribution(analytics);
-    zr::services::InstallEngineAnalytics(analytics);
-
-    auto& registry = zr::ComponentRegistry::Instance();
-    zr::RegisterEngineComponents(registry);
-    ziprail::RegisterGameComponents(registry);
-    zr::Resources::InstallSceneSource(engine.scenes());
+    ziprail::InstallAppServices(engine, window, options.urlParams);
 
     const bool fixed = !window || options.frames || options.seconds || script;
     engine.SetFixedFrameTime(fixed ? 1.f / 60.f : 0.f);
@@ -212,12 +174,7 @@ int main(int argc, char** argv) {
     zr::Audio::CloseDevice();
   }
   zr::Trace::SetClock({});
-  zr::services::InstallHaptics(nullptr);  // closes the device before SDL goes
-  zr::services::InstallAdMediation(nullptr);
-  zr::services::InstallGameAnalytics(nullptr);
-  zr::services::InstallAttribution(nullptr);
-  zr::services::InstallEngineAnalytics(nullptr);
-  zr::services::InstallSystemBrowser(nullptr);
+  ziprail::RemoveAppServices();
   zr::PlayerPrefs::Close();
   return status;
 }

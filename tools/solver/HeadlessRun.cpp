@@ -7,19 +7,15 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "app/AppServices.h"
 #include "app/AppSettings.h"
 #include "app/ButtonPress.h"
 #include "app/InputScript.h"
-#include "engine/EngineComponents.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/desktopads/DesktopAdMediation.h"
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/math/Random.h"
@@ -29,14 +25,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/rx/Disposable.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/DeepLink.h"
-#include "engine/services/DesktopAnalytics.h"
-#include "engine/services/DesktopHaptics.h"
-#include "engine/services/SystemBrowser.h"
 #include "engine/state/StateContext.h"
-#include "engine/ui/EventSystem.h"
-#include "game/GameComponents.h"
 
 namespace ziprail::solver {
 namespace {
@@ -127,24 +116,7 @@ RunReport RunHeadless(const RunSetup& setup, const std::string& scriptJson, doub
     engine.AddHook(zr::FramePhase::Input, [&] {
       if (scriptError.empty()) player.Deliver(zr::Time::timeAsDouble(), &scriptError);
     });
-    zr::InstallInput(engine);
-    zr::InstallUi(engine);
-    zr::Audio::Install(engine);
-    zr::Audio::OpenDevice(zr::AudioDeviceKind::Null);
-    zr::services::InstallHaptics(
-        std::make_shared<zr::services::DesktopHaptics>(zr::services::DesktopHaptics::Devices::None));
-    zr::services::InstallSystemBrowser(std::make_shared<zr::services::DesktopSystemBrowser>(
-        zr::services::DesktopSystemBrowser::Mode::TraceOnly));
-    zr::services::SetLaunchUrlParameter("");
-    zr::services::InstallAdMediation(zr::services::DesktopAdMediation::FromAppSettings());
-    auto analytics = zr::services::DesktopAnalytics::FromAppSettings();
-    zr::services::InstallGameAnalytics(analytics);
-    zr::services::InstallAttribution(analytics);
-    zr::services::InstallEngineAnalytics(analytics);
-    auto& registry = zr::ComponentRegistry::Instance();
-    zr::RegisterEngineComponents(registry);
-    RegisterGameComponents(registry);
-    zr::Resources::InstallSceneSource(engine.scenes());
+    InstallAppServices(engine, false, "");
     engine.SetFixedFrameTime(1.f / 60.f);
 
     bool loaded = false;
@@ -176,12 +148,7 @@ RunReport RunHeadless(const RunSetup& setup, const std::string& scriptJson, doub
   zr::Trace::SetClock({});
   zr::Trace::SetSink({});
   zr::Trace::SetEnabled(false);
-  zr::services::InstallHaptics(nullptr);
-  zr::services::InstallAdMediation(nullptr);
-  zr::services::InstallGameAnalytics(nullptr);
-  zr::services::InstallAttribution(nullptr);
-  zr::services::InstallEngineAnalytics(nullptr);
-  zr::services::InstallSystemBrowser(nullptr);
+  RemoveAppServices();
   zr::PlayerPrefs::Close();
   return report;
 }
